@@ -1,0 +1,5 @@
+// The adapter list: handlers of the main window.
+#include "app/tfmain.h"
+
+void TFMain::LoadAdapters() {}
+void TFMain::ImportAdapterFile() {}

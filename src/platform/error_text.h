@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The text of the general error display: the message with a period appended when it
+// is not empty and its last character has a higher code than ".".
+std::string ErrorDisplayText(const std::string& message);
+
+// The application's title from the executable's path: the file name without its
+// folder and without everything from its first "." on, every character after the
+// first in lower case.
+std::string ApplicationTitle(const std::string& executablePath);

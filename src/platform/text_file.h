@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+// An input/output error with its number and the English text that goes with it:
+// 2 "File not found", 3 "Invalid filename", 4 "Too many open files",
+// 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full",
+// 106 "Invalid numeric input", otherwise "I/O error N".
+class InOutError : public std::runtime_error {
+public:
+    explicit InOutError(int code);
+    int Code() const { return m_code; }
+
+    // Maps an errno value onto the numbers above.
+    static InOutError FromErrno(int error);
+
+private:
+    int m_code;
+};
+
+// Reads a text file line by line as bytes. A line ends at LF or CR LF; a CR that
+// is not followed by LF is dropped; lines have no length limit; the file ends at
+// its first byte 0x1A. Reading at the end gives empty text. Every failing open,
+// read, end test and close raises InOutError at once; a folder cannot be opened.
+class TextFileReader {
+public:
+    explicit TextFileReader(const std::string& path);
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    bool AtEnd();
+    std::string ReadLine();
+    void Close();
+
+private:
+    int NextByte(); // -1 at the end
+    int PeekByte();
+    std::FILE* m_file = nullptr;
+    bool m_ended = false;
+};
+
+// True when path names a regular file (a folder does not count).
+bool FileExists(const std::string& path);
+
+// Deletes a file; the result is deliberately not examined.
+void DeleteFileQuietly(const std::string& path);
