@@ -13,7 +13,10 @@ public:
     explicit InOutError(int code);
     int Code() const { return m_code; }
 
-    // Maps an errno value onto the numbers above.
+    // Maps an errno value onto the numbers above: ENOENT 2; ENOTDIR, ENAMETOOLONG,
+    // EINVAL, ELOOP 3; EMFILE, ENFILE 4; EACCES, EPERM, EISDIR, EROFS 5; ENOSPC,
+    // EDQUOT 101. Any other errno e becomes 1000 + e, so the system's number can be
+    // read back from the message and never collides with the numbers above.
     static InOutError FromErrno(int error);
 
 private:
@@ -23,7 +26,9 @@ private:
 // Reads a text file line by line as bytes. A line ends at LF or CR LF; a CR that
 // is not followed by LF is dropped; lines have no length limit; the file ends at
 // its first byte 0x1A. Reading at the end gives empty text. Every failing open,
-// read, end test and close raises InOutError at once; a folder cannot be opened.
+// read, end test and close raises InOutError at once; a folder cannot be opened
+// (error 5, as on Windows). Close is idempotent; reading or testing for the end
+// after Close raises error 103 ("file not open"). The destructor closes quietly.
 class TextFileReader {
 public:
     explicit TextFileReader(const std::string& path);
