@@ -1,0 +1,57 @@
+#pragma once
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using ProcessId = int;
+
+// Raised when a program cannot be started; carries the program's path and the
+// errno value of the failed start (ENOENT, EACCES, ENOEXEC, ...).
+class LaunchError : public std::runtime_error {
+public:
+    LaunchError(std::string program, int error);
+    const std::string& Program() const { return m_program; }
+    int Error() const { return m_error; }
+
+private:
+    std::string m_program;
+    int m_error;
+};
+
+// Starts programs and watches whether they have ended. Behind an interface so that
+// the wait for a script can be tested with a process that only pretends to run.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+
+    // Starts program with argv = arguments (arguments[0] is the program's own name).
+    // Each argument reaches the program as one argument, byte for byte; no shell is
+    // involved and nothing is split or quoted. The working directory and environment
+    // are the caller's. Does not wait for the program. Raises LaunchError when the
+    // program cannot be executed (missing, not executable, no valid interpreter line).
+    virtual ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+    // True once the started process has ended (it is then reaped). Never blocks.
+    virtual bool HasEnded(ProcessId process) = 0;
+
+    // Reaps every started process that has ended by now. Never blocks.
+    virtual void ReapEnded() = 0;
+};
+
+// Starts programs with posix_spawn and remembers them until they are reaped, so no
+// zombie stays behind once a process has ended and the launcher has looked again.
+class PosixLauncher final : public Launcher {
+public:
+    ~PosixLauncher() override;
+    ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) override;
+    bool HasEnded(ProcessId process) override;
+    void ReapEnded() override;
+
+private:
+    std::set<ProcessId> m_running;
+};
+
+// The launcher the program uses; the same object for the whole run.
+Launcher& SystemLauncher();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// File names of the script folder (its path ends in '/').
+inline constexpr const char* kMarkerFile = "ok";
+inline constexpr const char* kAdapterScript = "adapter.vbs";
+inline constexpr const char* kSetIpScript = "setip.vbs";
+inline constexpr const char* kSetDhcpScript = "setdhcp.vbs";
+inline constexpr const char* kGetIpConfigScript = "getipconfig.vbs";
+inline constexpr const char* kAdapterListFile = "Netadapter.txt";
+inline constexpr const char* kIpConfigFile = "ip.txt";
+
+// The argument vectors of the four scripts, the script's path first. Every value is
+// one argument, passed unchanged (no quotes added, nothing trimmed or checked).
+
+// Discovery: script, computer name, script folder, "Netadapter.txt".
+std::vector<std::string> AdapterScriptArguments(const std::string& vbsPath, const std::string& pcName);
+
+// Static configuration: script, IP, mask, gateway, DNS, adapter description, script folder.
+std::vector<std::string> SetIpScriptArguments(const std::string& vbsPath, const std::string& ip,
+                                              const std::string& subnet, const std::string& gateway,
+                                              const std::string& dns, const std::string& adapter);
+
+// DHCP: script, adapter description, script folder.
+std::vector<std::string> SetDhcpScriptArguments(const std::string& vbsPath, const std::string& adapter);
+
+// Read-back: script, adapter description, script folder, "ip.txt".
+std::vector<std::string> GetIpConfigScriptArguments(const std::string& vbsPath, const std::string& adapter);

@@ -1,0 +1,50 @@
+#include "scripts/script_session.h"
+
+#include <utility>
+
+#include "platform/text_file.h"
+#include "scripts/script_arguments.h"
+#include "scripts/script_error.h"
+#include "util/delay.h"
+
+ScriptSession& ScriptSession::Current()
+{
+    static ScriptSession session;
+    return session;
+}
+
+void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::string>& arguments)
+{
+    const std::string marker = vbsPath + kMarkerFile;
+    m_started.reset();
+    if (FileExists(marker)) {
+        DeleteFileQuietly(marker);
+        if (FileExists(marker))
+            throw ScriptError::StaleMarker(marker);
+    }
+    try {
+        m_started = ShellOpen(kScriptHost, arguments, *launcher);
+    } catch (const LaunchError& error) {
+        throw ScriptError::CannotStart(error.Program(), error.Error());
+    }
+}
+
+void ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs, const std::function<void()>& processEvents)
+{
+    if (!m_started)
+        return;
+    const StartedProgram started = *std::exchange(m_started, std::nullopt);
+    const MarkerWaitSettings settings{boundMs, graceMs, pollMs};
+    const std::string marker = vbsPath + kMarkerFile;
+    switch (WaitForMarker(marker, started.process, settings, *clock, *launcher, processEvents)) {
+    case MarkerWaitResult::BoundReached:
+        throw ScriptError::BoundReached(started.script, boundMs);
+    case MarkerWaitResult::EndedWithoutMarker:
+        throw ScriptError::EndedWithoutMarker(started.script);
+    case MarkerWaitResult::Appeared:
+        break;
+    }
+    Delay(pauseMs, *clock, processEvents);
+    DeleteFileQuietly(marker);
+    launcher->ReapEnded();
+}
