@@ -8,15 +8,26 @@
 // between widgets (QString) and the stored bytes only through these two functions.
 
 // Raised when a text holds a character Windows-1252 cannot hold; what() is German
-// (UTF-8) and names the character.
+// (UTF-8) and names the character, for example
+// "Das Zeichen „Ω“ (U+03A9) kann nicht gespeichert werden: es gehört nicht zum
+// Zeichensatz Windows-1252."
 class CodePageError : public std::runtime_error {
 public:
     explicit CodePageError(char32_t character);
+    char32_t Character() const { return m_character; }
+
+private:
+    char32_t m_character;
 };
 
 // Every one of the 256 bytes maps to one character; the five bytes Windows-1252
 // leaves undefined map to the C1 controls of the same value.
 QString FromAnsi(const std::string& bytes);
 
-// The exact inverse of FromAnsi; raises CodePageError for any other character.
+// FromAnsi for one byte, for code that converts character by character.
+char16_t FromAnsiChar(unsigned char byte);
+
+// The exact inverse of FromAnsi; raises CodePageError for the first character it
+// cannot convert (a surrogate pair counts as one character, a lone surrogate as
+// itself). Nothing is replaced by "?".
 std::string ToAnsi(const QString& text);

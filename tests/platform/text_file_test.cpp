@@ -42,6 +42,12 @@ struct LineCase {
     Lines lines;
 };
 
+// Failures name the rule instead of dumping the bytes of the case.
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
 class LineRules : public TextFileTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineRules, ReadsTheLines)
@@ -105,6 +111,11 @@ struct OpenCase {
     int code;
     const char* text;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
 
 class OpenErrors : public TextFileTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -218,6 +229,11 @@ struct ExistsCase {
     const char* name;
     bool exists;
 };
+
+void PrintTo(const ExistsCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
 
 class Existence : public TextFileTest, public ::testing::WithParamInterface<ExistsCase> {};
 
