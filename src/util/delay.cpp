@@ -19,11 +19,13 @@ void Delay(std::uint64_t ms)
 void Delay(std::uint64_t ms, Clock& clock, const std::function<void()>& processEvents)
 {
     const std::uint64_t start = clock.NowMs();
+    if (ms == 0)
+        return;
     for (;;) {
+        processEvents();
         const std::uint64_t passed = clock.NowMs() - start;
         if (passed >= ms)
             return;
-        processEvents();
         clock.SleepMs(static_cast<std::uint32_t>(std::min(ms - passed, kSleepStepMs)));
     }
 }
