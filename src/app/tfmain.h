@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/config_tree.h"
 #include "app/dialogs.h"
+#include "app/radio_group.h"
+#include "app/status_bar.h"
 
 class QAction;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,9 +25,6 @@ class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
-class RadioGroup;
-class StatusBar;
-class ConfigTree;
 
 // The main window. Components, state and handlers are public, as on a form, so that
 // tests reach them; handlers of each subsystem live in that subsystem's folder
@@ -95,6 +98,9 @@ public:
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     Dialogs& dialogs() { return *m_dialogs; }
     int scriptTimeoutMs = 120000; // bound of the wait for a script's marker file
+    // Ends the program at once, without the close handling ("&Beenden", Alt+F4).
+    // Tests replace it to see that it ran without ending the test program.
+    std::function<void()> endProgram;
 
     // Runs a handler and shows any error that leaves it in the general error display.
     // Returns false when an error was shown.
@@ -135,9 +141,16 @@ public:
     // ---- about/ ----
     void Info1Click();
 
+    // The two picture lists of toolbar and main menu: index 0 apply static, 1 create,
+    // 2 save, 3 delete, 4 DHCP, 5 show configuration. ImageList2 holds the highlighted
+    // pictures shown while the pointer is over a toolbar button.
+    QList<QPixmap> ImageList1;
+    QList<QPixmap> ImageList2;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
@@ -146,7 +159,11 @@ private:
     void createStatusBar();
     void createLayout();
     void bindCommands();
+    void bindTrigger(QAction* action, void (TFMain::*handler)());
+    void bindClick(QToolButton* button, void (TFMain::*handler)());
+    bool isWindowShortcut(const QKeyEvent& event) const;
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
+    bool m_ending = false; // "&Beenden" ran: no close handling any more
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+
+class QButtonGroup;
+class QRadioButton;
+
+// A captioned group of radio items in one column, evenly spread over the group's
+// height. ItemIndex is the chosen item, -1 for none; it starts at -1. The group's
+// height is set by its owner (setHeight), the items follow it.
+class RadioGroup final : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit RadioGroup(const QString& caption, QWidget* parent = nullptr);
+
+    int count() const { return static_cast<int>(m_buttons.size()); }
+    void addItem(const QString& text);
+    QString itemText(int index) const;
+    QRadioButton* button(int index) const;
+
+    int ItemIndex() const;
+    // Chooses an item; an index below -1 chooses none, one at or past count() the last
+    // (none when there are no items).
+    void setItemIndex(int index);
+
+    // Sets the group's fixed height in pixels; the box below it moves accordingly.
+    void setHeight(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeButtons();
+
+    QButtonGroup* m_group;
+    QList<QRadioButton*> m_buttons;
+};

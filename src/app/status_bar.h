@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+// The status bar of the main window: panel 0 with a fixed notice, panel 1 with the
+// progress texts, filling the rest of the width.
+class StatusBar final : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    static constexpr int PanelCount = 2;
+
+    QString panelText(int panel) const;
+    // Sets a panel's text and repaints the bar at once, without handling other
+    // window messages, so the text shows while the caller keeps the thread busy.
+    void setPanelText(int panel, const QString& text);
+
+    QLabel* panel(int panel) const;
+
+private:
+    std::array<QLabel*, PanelCount> m_panels{};
+};
