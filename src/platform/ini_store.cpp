@@ -1,0 +1,77 @@
+#include "platform/ini_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/ini_cache.h"
+#include "platform/ini_file.h"
+#include "platform/ini_replace.h"
+
+namespace {
+
+// The file lock keeps other processes out; this keeps out the other threads of this
+// one, also where the file system offers no lock.
+std::mutex& WriterMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool NothingThere(const std::string& target)
+{
+    struct stat st {};
+    return stat(target.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Writes and returns the new version, or null when the edits leave the file as it is.
+std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSnapshot& current,
+                                         const std::vector<IniEdit>& edits)
+{
+    const bool exists = current.state == IniSnapshot::State::Present;
+    auto document = std::make_shared<IniDocument>(*current.document);
+    bool changed = false;
+    for (const IniEdit& edit : edits)
+        changed = edit.ApplyTo(*document) || changed;
+    std::string bytes = changed ? document->Serialize() : std::string();
+    if (!changed || (exists && bytes == current.bytes))
+        return nullptr;
+    // A read-only file stays as it is, as on Windows, although the folder would
+    // allow replacing it.
+    if (exists && access(target.c_str(), W_OK) != 0)
+        throw std::system_error(errno, std::generic_category(), "access");
+    const struct stat status = ReplaceIniFile(target, bytes, exists ? &current.status : nullptr);
+    return std::make_shared<const IniSnapshot>(IniSnapshot::Written(status, std::move(bytes), std::move(document)));
+}
+
+void ApplyLocked(const std::string& path, const std::vector<IniEdit>& edits)
+{
+    const std::string target = ResolveIniLinks(path);
+    const bool mayCreate = std::any_of(edits.begin(), edits.end(), [](const IniEdit& e) { return e.MayCreate(); });
+    if (!mayCreate && NothingThere(target))
+        return;
+    const IniFileLock lock(target);
+    const std::shared_ptr<const IniSnapshot> current = IniCache::Instance().Current(path);
+    if (current->state == IniSnapshot::State::Unreadable)
+        throw std::system_error(EIO, std::generic_category(), "read");
+    if (current->state == IniSnapshot::State::Missing && !mayCreate)
+        return;
+    if (auto written = Write(target, *current, edits))
+        IniCache::Instance().Remember(path, std::move(written));
+}
+
+} // namespace
+
+void ApplyIniEdits(const std::string& path, const std::vector<IniEdit>& edits)
+{
+    if (edits.empty())
+        return;
+    const std::lock_guard lock(WriterMutex());
+    try {
+        ApplyLocked(path, edits);
+    } catch (const std::exception&) {
+        throw IniWriteError(path);
+    }
+}
