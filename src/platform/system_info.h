@@ -2,11 +2,14 @@
 
 #include <string>
 
-// Full path of the running executable (from /proc/self/exe).
+// Full path of the running executable (from /proc/self/exe), as the file system's
+// bytes. Raises std::runtime_error with a German message when it cannot be read.
 std::string ExecutablePath();
 
-// The folder of a path up to and including its last separator.
+// The folder of a path up to and including its last separator; empty when the
+// path has no separator.
 std::string FolderOf(const std::string& path);
 
-// The host name up to its first dot.
+// The host name up to its first dot. When the kernel gives no name (the call
+// fails, or the name is empty or starts with a dot) the result is "localhost".
 std::string HostName();

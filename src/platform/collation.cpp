@@ -1,0 +1,95 @@
+#include "platform/collation.h"
+
+#include "platform/code_page.h"
+
+#include <memory>
+#include <stdexcept>
+#include <unicode/coll.h>
+#include <unicode/tblcoll.h>
+#include <vector>
+
+namespace {
+
+// Tailoring of ICU's root order (written with literal characters: escapes in a rule
+// string load without error and without effect). The ASCII punctuation follows the
+// blank in code order, with "+<=>" moved after "~"; hyphen and apostrophe are absent
+// because they never reach the collator. "ß" is "ss", and the ligatures are their
+// two letters, as Windows expands them.
+constexpr const char* kRules = R"(& ' ' < '!' < '"' < '#' < '$' < '%' < '&' < '(' < ')' < '*' < ',' < '.' < '/'
+    < ':' < ';' < '?' < '@' < '[' < '\' < ']' < '^' < '_' < '`' < '{' < '|' < '}' < '~'
+    < '+' < '<' < '=' < '>'
+    & ss = ß & ae = æ & AE = Æ & oe = œ & OE = Œ)";
+
+std::unique_ptr<icu::Collator> BuildCollator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto collator = std::make_unique<icu::RuleBasedCollator>(icu::UnicodeString::fromUTF8(kRules), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("ICU collator cannot be built: ") + u_errorName(status));
+    // Tertiary strength with blanks and punctuation not ignorable: every character
+    // counts, accents before case, lower case first.
+    collator->setStrength(icu::Collator::TERTIARY);
+    collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
+    collator->setAttribute(UCOL_CASE_FIRST, UCOL_LOWER_FIRST, status);
+    return collator;
+}
+
+const icu::Collator& TreeCollator()
+{
+    static const std::unique_ptr<icu::Collator> collator = BuildCollator();
+    return *collator;
+}
+
+// Hyphen, en dash, em dash, soft hyphen and apostrophe: the word sort leaves them
+// out of the first comparison. Their byte values also give their order on a tie.
+bool IsWordSortMark(unsigned char byte)
+{
+    return byte == '\'' || byte == '-' || byte == 0x96 || byte == 0x97 || byte == 0xAD;
+}
+
+struct Mark {
+    std::size_t position;
+    unsigned char kind;
+    auto operator<=>(const Mark&) const = default;
+};
+
+// The text without its word-sort marks, in UTF-16 for ICU, and the marks apart.
+struct Prepared {
+    std::u16string text;
+    std::vector<Mark> marks;
+
+    void Assign(const std::string& bytes)
+    {
+        text.clear();
+        marks.clear();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            auto byte = static_cast<unsigned char>(bytes[i]);
+            if (IsWordSortMark(byte))
+                marks.push_back({i, byte});
+            else
+                text.push_back(FromAnsiChar(byte));
+        }
+    }
+};
+
+} // namespace
+
+int AnsiCompare(const std::string& a, const std::string& b)
+{
+    // Reused buffers: the tree's sort calls this some hundred thousand times.
+    thread_local Prepared left;
+    thread_local Prepared right;
+    left.Assign(a);
+    right.Assign(b);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult result =
+        TreeCollator().compare(left.text.data(), static_cast<int32_t>(left.text.size()), right.text.data(),
+                               static_cast<int32_t>(right.text.size()), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("ICU comparison failed: ") + u_errorName(status));
+    if (result != UCOL_EQUAL)
+        return result;
+    // Otherwise equal: the text without marks first, then the marks by position and kind.
+    auto order = left.marks <=> right.marks;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}

@@ -1,0 +1,51 @@
+#include "platform/system_info.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
+#include <limits.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Used when the kernel gives no host name. An empty name would make the adapter
+// file ".ini", a hidden file shared by every nameless computer; "localhost" is the
+// name Linux itself reports when none is configured, and it is a usable file name.
+const char* const kFallbackHostName = "localhost";
+
+} // namespace
+
+std::string ExecutablePath()
+{
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            throw std::runtime_error(
+                QCoreApplication::translate("SystemInfo", "Der Ordner des Programms kann nicht ermittelt werden: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)))
+                    .toStdString());
+        }
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string HostName()
+{
+    // One byte more than the call may fill, so the name always ends in a zero byte.
+    char buffer[HOST_NAME_MAX + 2] = {};
+    if (::gethostname(buffer, sizeof buffer - 1) != 0)
+        return kFallbackHostName;
+    std::string name(buffer);
+    name = name.substr(0, name.find('.'));
+    return name.empty() ? kFallbackHostName : name;
+}

@@ -1,0 +1,90 @@
+#include "platform/system_info.h"
+
+#include "platform/text_file.h"
+#include "support/core/with_host_name.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(SystemInfo, ExecutablePathNamesThisProgram)
+{
+    std::string path = ExecutablePath();
+    EXPECT_EQ(path, QCoreApplication::applicationFilePath().toStdString());
+    EXPECT_TRUE(FileExists(path));
+}
+
+TEST(SystemInfo, ExecutableFolderEndsInSeparator)
+{
+    std::string folder = FolderOf(ExecutablePath());
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+struct FolderCase {
+    const char* rule;
+    std::string path;
+    std::string folder;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
+class Folders : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(Folders, KeepPathUpToLastSeparator)
+{
+    EXPECT_EQ(FolderOf(GetParam().path), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemInfo, Folders,
+                         ::testing::Values(FolderCase{"file_in_folder", "/opt/tavolin/tavolin", "/opt/tavolin/"},
+                                           FolderCase{"file_in_root", "/tavolin", "/"},
+                                           FolderCase{"path_ending_in_separator", "/opt/x/", "/opt/x/"},
+                                           FolderCase{"dots_in_folder_names", "/a.b/c.d/e", "/a.b/c.d/"},
+                                           FolderCase{"no_separator", "tavolin", ""}, FolderCase{"empty_path", "", ""}),
+                         [](const auto& info) { return std::string(info.param.rule); });
+
+TEST(SystemInfo, HostNameIsTheSystemsNameUpToItsFirstDot)
+{
+    char buffer[256] = {};
+    ASSERT_EQ(::gethostname(buffer, sizeof buffer - 1), 0);
+    std::string expected(buffer);
+    expected = expected.substr(0, expected.find('.'));
+    EXPECT_EQ(HostName(), expected.empty() ? "localhost" : expected);
+}
+
+struct HostCase {
+    const char* rule;
+    std::string systemName;
+    std::string hostName;
+};
+
+void PrintTo(const HostCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
+class HostNames : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(HostNames, FollowTheSystemsName)
+{
+    std::optional<std::string> name = WithHostName(GetParam().systemName, HostName);
+    if (!name)
+        GTEST_SKIP() << "no private host name allowed here";
+    EXPECT_EQ(*name, GetParam().hostName);
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemInfo, HostNames,
+                         ::testing::Values(HostCase{"plain_name", "PC42", "PC42"},
+                                           HostCase{"cut_at_first_dot", "pc42.lan.example", "pc42"},
+                                           HostCase{"case_is_kept", "Buero-PC", "Buero-PC"},
+                                           HostCase{"empty_name_falls_back", "", "localhost"},
+                                           HostCase{"leading_dot_falls_back", ".lan", "localhost"},
+                                           HostCase{"longest_name_whole", std::string(64, 'n'), std::string(64, 'n')}),
+                         [](const auto& info) { return std::string(info.param.rule); });
+
+} // namespace
