@@ -168,12 +168,13 @@ tv_netns_id() { tv_l=$(readlink "/proc/${1:-$$}/ns/net" 2>/dev/null) && tv_l=${t
 
 # The first process with this command name, without a process per candidate.
 tv_pid_of() {
+    tv_want=$1
     set +f
     set -- /proc/[0-9]*
     set -f
     for tv_dir; do
         { read -r tv_comm <"$tv_dir/comm"; } 2>/dev/null || continue
-        [ "$tv_comm" = "$1" ] && printf '%s' "${tv_dir#/proc/}" && return 0
+        [ "$tv_comm" = "$tv_want" ] && printf '%s' "${tv_dir#/proc/}" && return 0
     done
     return 1
 }
@@ -234,6 +235,7 @@ tv_our_client() { # IF: pid of the client that one of our scripts started
 # Every dhclient or udhcpc of this interface in this namespace, ours or not.
 tv_dhcp_pids() {
     tv_myns=$(tv_netns_id)
+    tv_want=$1
     set +f
     set -- /proc/[0-9]*
     set -f
@@ -241,7 +243,7 @@ tv_dhcp_pids() {
         { read -r tv_comm <"$tv_dir/comm"; } 2>/dev/null || continue
         case $tv_comm in dhclient | udhcpc) ;; *) continue ;; esac
         [ "$(tv_netns_id "${tv_dir#/proc/}")" = "$tv_myns" ] || continue
-        tr '\000' '\n' <"$tv_dir/cmdline" 2>/dev/null | grep -qxF -e "$1" -e "-i$1" -e "--interface=$1" &&
+        tr '\000' '\n' <"$tv_dir/cmdline" 2>/dev/null | grep -qxF -e "$tv_want" -e "-i$tv_want" -e "--interface=$tv_want" &&
             printf '%s\n' "${tv_dir#/proc/}"
     done
 }

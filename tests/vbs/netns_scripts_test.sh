@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The real network scripts, end to end, inside the demo network namespaces of
+# tools/demo-netns.sh: discovery, static and DHCP changes read back, rejected
+# inputs, the marker after a signal. The host's links, routes, resolver file and
+# name are compared before and after. Needs root: skips otherwise, fails with CI=true.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/netns_harness.sh"
+
+# ---------------------------------------------------------------- inside the namespace
+
+V= # the script folder of a program folder, ending in "/"
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+expect_eq() { # RULE EXPECTED ACTUAL
+    [[ $2 == "$3" ]] || fail "$1"$'\n--- expected\n'"$2"$'\n--- actual\n'"$3"
+}
+
+cp1252() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252; }
+
+# Runs a script of the folder as the program does and removes its marker.
+run() { # SCRIPT ARGUMENT...
+    local script=$1
+    shift
+    "$V$script" "$@" >/dev/null 2>&1
+    [[ -f ${V}ok ]] || fail "$script left no marker (arguments: $*)"
+    rm -f "${V}ok"
+}
+
+# The read-back of an adapter as UTF-8 text.
+readback() { # DESCRIPTION (UTF-8)
+    run getipconfig.vbs "$(cp1252 "$1")" "$V" ip.txt
+    iconv -f WINDOWS-1252 -t UTF-8 "${V}ip.txt"
+    rm -f "${V}ip.txt"
+}
+
+kernel_state() { # IF
+    ip -4 -o addr show dev "$1" scope global | sed 's/ *valid_lft.*//; s/ *preferred_lft.*//'
+    ip -4 route show dev "$1"
+    cat /etc/resolv.conf
+}
+
+leased_address() { # MAC
+    awk -v mac="$1" '$2 == mac { print $3 }' "$TAVOLIN_DEMO_LEASES"
+}
+
+clients_of() { pgrep -a -x 'dhclient|udhcpc' | grep -w -- "$1"; }
+
+office=$'Büro mit DHCP (tvlan0)'
+lab=$'Labor ohne DHCP (tvlan1)'
+
+test_discovery() {
+    run adapter.vbs tavolin-demo "$V" Netadapter.txt
+    expect_eq "discovery lists both adapters in Windows-1252, description then MAC" \
+        "$(printf 'B\374ro mit DHCP (tvlan0)\n02:54:56:00:00:01\nLabor ohne DHCP (tvlan1)\n02:54:56:00:00:02')" \
+        "$(cat "${V}Netadapter.txt")"
+    rm -f "${V}Netadapter.txt"
+}
+
+test_static() {
+    run setip.vbs 198.51.100.10 255.255.255.128 198.51.100.1 "198.51.100.53, 198.51.100.54" "$(cp1252 "$office")" "$V"
+    expect_eq "static read-back shows exactly the applied values" "Adapter: $office
+DHCP aktiviert: Nein
+IP-Adresse: 198.51.100.10
+Subnetzmaske: 255.255.255.128
+Standardgateway: 198.51.100.1
+DNS-Server: 198.51.100.53, 198.51.100.54
+MAC-Adresse: 02:54:56:00:00:01" "$(readback "$office")"
+    local addr
+    addr=$(ip -4 -o addr show dev tvlan0 scope global)
+    [[ $addr == *" 198.51.100.10/25 "* && $addr != *dynamic* ]] || fail "static address is not set as a static one: $addr"
+    [[ $(ip -4 route show default) == "default via 198.51.100.1 dev tvlan0"* ]] || fail "default route not via 198.51.100.1"
+    [[ $(cat /etc/resolv.conf) == *"# Tavolin-Demo"* ]] || fail "resolver file lost its other lines"
+}
+
+test_dhcp() { # CLIENT
+    export TAVOLIN_DHCP_CLIENT=$1
+    run setdhcp.vbs "$(cp1252 "$office")" "$V"
+    unset TAVOLIN_DHCP_CLIENT
+    local lease out
+    lease=$(leased_address 02:54:56:00:00:01)
+    [[ -n $lease ]] || fail "$1: the server leased nothing to tvlan0"
+    out=$(readback "$office")
+    expect_eq "$1: DHCP read-back shows the address leased to the adapter's MAC" "Adapter: $office
+DHCP aktiviert: Ja
+IP-Adresse: $lease
+Subnetzmaske: 255.255.255.128
+Standardgateway: 198.51.100.1
+DNS-Server: 198.51.100.53
+MAC-Adresse: 02:54:56:00:00:01" "$out"
+    [[ $(ip -4 -o addr show dev tvlan0 scope global) == *" $lease/25 "*dynamic* ]] ||
+        fail "$1: the leased address is not marked dynamic"
+    [[ $(clients_of tvlan0 | wc -l) -eq 1 ]] || fail "$1: not exactly one DHCP client for tvlan0: $(clients_of tvlan0)"
+}
+
+test_static_stops_client() {
+    run setip.vbs 198.51.100.10 255.255.255.128 198.51.100.1 198.51.100.53 "$(cp1252 "$office")" "$V"
+    [[ -z $(clients_of tvlan0) ]] || fail "a static change left a DHCP client running: $(clients_of tvlan0)"
+    [[ $(readback "$office") == *"DHCP aktiviert: Nein"* ]] || fail "static after DHCP still reads as DHCP"
+}
+
+# Rule | IP | mask | gateway | DNS | description | reason in the read-back
+rejected_rows() {
+    cat <<'ROWS'
+non-contiguous mask|198.51.100.20|255.255.0.255|||Büro mit DHCP (tvlan0)|ungültige Subnetzmaske: „255.255.0.255“
+prefix 0 mask|198.51.100.20|0.0.0.0|||Büro mit DHCP (tvlan0)|ungültige Subnetzmaske
+gateway outside the subnet|198.51.100.20|255.255.255.128|198.51.100.200||Büro mit DHCP (tvlan0)|Gateway 198.51.100.200 liegt nicht im Subnetz 198.51.100.0/25
+octet above 255|198.51.100.256|255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse: „198.51.100.256“
+five octets|198.51.100.20.1|255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse
+empty address|   |255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse
+network address of the subnet|198.51.100.0|255.255.255.128|||Büro mit DHCP (tvlan0)|nicht verwendbar
+unknown adapter|198.51.100.20|255.255.255.128|||Nirgendwo (tvnone0)|Adapter nicht gefunden: „Nirgendwo (tvnone0)“
+loopback is no adapter|198.51.100.20|255.255.255.128|||Schleife (lo)|Adapter nicht gefunden
+semicolon in the DNS value|198.51.100.20|255.255.255.128||198.51.100.53;touch CANARY|Büro mit DHCP (tvlan0)|ungültiger DNS-Server: „198.51.100.53;touch“
+command substitution in the address|$(touch CANARY)|255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse: „$(touch CANARY)“
+second DNS server invalid|198.51.100.20|255.255.255.128||198.51.100.53, 198.51.100.999|Büro mit DHCP (tvlan0)|ungültiger DNS-Server: „198.51.100.999“
+ROWS
+}
+
+test_rejected() {
+    local canary=$work/canary before rule ip mask gw dns desc reason out
+    run setip.vbs 198.51.100.10 255.255.255.128 198.51.100.1 198.51.100.53 "$(cp1252 "$office")" "$V"
+    readback "$office" >/dev/null
+    before=$(kernel_state tvlan0)
+    while IFS='|' read -r rule ip mask gw dns desc reason; do
+        ip=${ip//CANARY/$canary} dns=${dns//CANARY/$canary} reason=${reason//CANARY/$canary}
+        run setip.vbs "$ip" "$mask" "$gw" "$dns" "$(cp1252 "$desc")" "$V"
+        [[ $(kernel_state tvlan0) == "$before" ]] || fail "$rule: the configuration changed"
+        out=$(readback "$office")
+        [[ ${out%%$'\n'*} == "Fehler bei der letzten Änderung: "*"$reason"* ]] ||
+            fail "$rule: read-back does not start with the reason \"$reason\":"$'\n'"$out"
+        [[ $(readback "$office") != *Fehler* ]] || fail "$rule: the reason was reported twice"
+        [[ ! -e $canary ]] || fail "$rule: a value was executed"
+    done < <(rejected_rows)
+    run setdhcp.vbs "$(cp1252 "Nirgendwo (tvnone0)")" "$V"
+    [[ $(readback "$office") == "Fehler bei der letzten Änderung: Adapter nicht gefunden"* ]] ||
+        fail "DHCP with an unknown adapter reports no reason"
+    [[ $(kernel_state tvlan0) == "$before" ]] || fail "DHCP with an unknown adapter changed the configuration"
+}
+
+test_unknown_adapter_readback() {
+    expect_eq "read-back of an unknown adapter says so" \
+        $'Adapter: Nirgendwo (tvnone0)\nFehler: Adapter nicht gefunden' "$(readback "Nirgendwo (tvnone0)")"
+}
+
+# An unprivileged user without NetworkManager changes nothing and is told why.
+test_without_privileges() {
+    local folder=$work/user/vbs/ before
+    mkdir -p "$folder" && cp "$V"*.vbs "$V"*.sh "$folder" && chmod -R a+rwX "$work/user" && chmod a+x "$work"
+    before=$(kernel_state tvlan1)
+    setpriv --reuid=65534 --regid=65534 --clear-groups "${folder}setip.vbs" \
+        198.51.100.140 255.255.255.128 "" "" "$lab" "$folder" >/dev/null 2>&1
+    [[ -f ${folder}ok ]] || fail "unprivileged run left no marker"
+    [[ $(cat "${folder}letzter-fehler.txt" 2>/dev/null) == *"keine Berechtigung (root oder NetworkManager nötig)" ]] ||
+        fail "unprivileged run gives no reason"
+    [[ $(kernel_state tvlan1) == "$before" ]] || fail "unprivileged run changed the configuration"
+}
+
+# A script ended by a signal still leaves its marker; the DHCP wait on tvlan1,
+# which has no server, is long enough to be interrupted.
+test_marker_after_signal() { # SIGNAL
+    local pid tries
+    env --default-signal=INT "${V}setdhcp.vbs" "$(cp1252 "$lab")" "$V" >/dev/null 2>&1 &
+    pid=$!
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -n $(clients_of tvlan1) ]] && break
+        sleep 0.05
+    done
+    kill -s "$1" "$pid"
+    wait "$pid"
+    [[ -f ${V}ok ]] || fail "no marker after $1"
+    rm -f "${V}ok" "${V}letzter-fehler.txt"
+    # The next run waits for a client of its own.
+    pkill -x -f "dhclient .* tvlan1"
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -z $(clients_of tvlan1) ]] && break
+        sleep 0.05
+    done
+}
+
+test_no_leftovers() {
+    local extra
+    extra=$(cd "$V" && ls -A | grep -vxE 'adapter\.vbs|setip\.vbs|setdhcp\.vbs|getipconfig\.vbs|netlib\.sh|udhcpc-event\.sh')
+    [[ -z $extra ]] || fail "files left in the script folder: $extra"
+}
+
+inside() { # SOURCE-DIR WORK-DIR
+    work=$2
+    V=$work/program/vbs/
+    mkdir -p "$V" && cp -a "$1/vbs/." "$V"
+    readlink /proc/self/ns/net >"$work/netns-id"
+    test_discovery
+    test_static
+    test_dhcp dhclient
+    test_static_stops_client
+    test_dhcp udhcpc
+    test_rejected
+    test_unknown_adapter_readback
+    test_without_privileges
+    for signal in TERM HUP INT; do test_marker_after_signal "$signal"; done
+    test_no_leftovers
+    ((failures == 0)) && echo "all script checks passed"
+    ((failures == 0))
+}
+
+if [[ ${1:-} == --inside ]]; then
+    inside "$2" "$3"
+    exit
+fi
+harness_main "$0" --inside "$(cd "$here/../.." && pwd)"
