@@ -76,6 +76,9 @@ struct Prepared {
 
 int AnsiCompare(const std::string& a, const std::string& b)
 {
+    // ICU ignores control characters; the empty text still sorts below all others.
+    if (a.empty() || b.empty())
+        return static_cast<int>(!a.empty()) - static_cast<int>(!b.empty());
     // Reused buffers: the tree's sort calls this some hundred thousand times.
     thread_local Prepared left;
     thread_local Prepared right;
