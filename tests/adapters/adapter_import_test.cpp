@@ -1,0 +1,101 @@
+#include "adapters/adapter_import.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+#include "support/core/failing_writes.h"
+#include "support/core/fake_scripts.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>; // description, MAC
+
+struct ImportCase {
+    const char* rule;
+    std::string list;
+    Pairs sections;
+};
+
+class AdapterImport : public ::testing::TestWithParam<ImportCase> {
+protected:
+    std::string iniPath() const { return folder.programFolder() + "PC42.ini"; }
+    std::string listPath() const { return folder.path("Netadapter.txt"); }
+    ScriptFolder folder;
+};
+
+TEST_P(AdapterImport, WritesOneSectionPerPairAndDeletesTheList)
+{
+    folder.write("Netadapter.txt", GetParam().list);
+
+    EXPECT_EQ(ImportAdapterList(listPath(), iniPath()), static_cast<int>(GetParam().sections.size()));
+
+    IniFile file(iniPath());
+    for (std::size_t i = 0; i < GetParam().sections.size(); ++i) {
+        const std::string section = "Adapter" + std::to_string(i + 1);
+        EXPECT_TRUE(file.SectionExists(section)) << section;
+        EXPECT_EQ(file.ReadString(section, "Beschreibung", "*"), GetParam().sections[i].first) << section;
+        EXPECT_EQ(file.ReadString(section, "MAC", "*"), GetParam().sections[i].second) << section;
+    }
+    EXPECT_FALSE(file.SectionExists("Adapter" + std::to_string(GetParam().sections.size() + 1)));
+    EXPECT_FALSE(folder.exists("Netadapter.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AdapterImport,
+    ::testing::Values(
+        ImportCase{"four_lines_give_two_adapters", "d1\r\nm1\r\nd2\r\nm2\r\n", {{"d1", "m1"}, {"d2", "m2"}}},
+        ImportCase{"odd_line_count_gives_an_empty_MAC", "d1\r\nm1\r\nd2\r\n", {{"d1", "m1"}, {"d2", ""}}},
+        ImportCase{"trailing_empty_line_gives_an_empty_section",
+                   "d1\r\nm1\r\nd2\r\nm2\r\n\r\n",
+                   {{"d1", "m1"}, {"d2", "m2"}, {"", ""}}},
+        ImportCase{"LF_only_reads_as_CR_LF", "d1\nm1\nd2\nm2\n", {{"d1", "m1"}, {"d2", "m2"}}},
+        ImportCase{"no_final_line_break", "d1\r\nm1", {{"d1", "m1"}}},
+        ImportCase{"values_are_kept_as_written",
+                   "Intel(R) 82574L \"Gigabit\" = Netzwerkverbindung f\xFCr B\xFCro\r\n00-1B-21-3A-4F-5C\r\n",
+                   {{"Intel(R) 82574L \"Gigabit\" = Netzwerkverbindung f\xFCr B\xFCro", "00-1B-21-3A-4F-5C"}}},
+        ImportCase{"Ctrl_Z_ends_the_list",
+                   "d1\r\nm1\r\n\x1A"
+                   "d2\r\nm2\r\n",
+                   {{"d1", "m1"}}},
+        ImportCase{"empty_list_writes_nothing", "", {}}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
+TEST(AdapterImportFailure, EmptyListCreatesNoAdapterFile)
+{
+    ScriptFolder folder;
+    folder.write("Netadapter.txt", "");
+    EXPECT_EQ(ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini"), 0);
+    EXPECT_FALSE(FileExists(folder.programFolder() + "PC42.ini"));
+}
+
+TEST(AdapterImportFailure, MissingListIsFileNotFoundAndCreatesNoAdapterFile)
+{
+    ScriptFolder folder;
+    try {
+        ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini");
+        ADD_FAILURE() << "no error";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(error.Code(), 2);
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_FALSE(FileExists(folder.programFolder() + "PC42.ini"));
+}
+
+TEST(AdapterImportFailure, WriteErrorLeavesNoAdapterFileAndKeepsTheList)
+{
+    ScriptFolder folder;
+    folder.write("Netadapter.txt", "d1\r\nm1\r\nd2\r\nm2\r\n");
+    const std::string iniPath = folder.programFolder() + "PC42.ini";
+    try {
+        FailingWrites failing;
+        ImportAdapterList(folder.path("Netadapter.txt"), iniPath);
+        ADD_FAILURE() << "no error";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), "In " + iniPath + " kann nicht geschrieben werden");
+    }
+    EXPECT_FALSE(FileExists(iniPath));
+    EXPECT_TRUE(folder.exists("Netadapter.txt"));
+}
+
+} // namespace
