@@ -1,6 +1,8 @@
 #include "adapters/adapter_import.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -8,6 +10,29 @@
 #include "support/core/fake_scripts.h"
 
 namespace {
+
+// Files of this process cannot grow past `bytes` while it lives: a small first
+// section could be written, a whole list cannot.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 using Pairs = std::vector<std::pair<std::string, std::string>>; // description, MAC
 
@@ -93,6 +118,19 @@ TEST(AdapterImportFailure, WriteErrorLeavesNoAdapterFileAndKeepsTheList)
         ADD_FAILURE() << "no error";
     } catch (const IniWriteError& error) {
         EXPECT_EQ(std::string(error.what()), "In " + iniPath + " kann nicht geschrieben werden");
+    }
+    EXPECT_FALSE(FileExists(iniPath));
+    EXPECT_TRUE(folder.exists("Netadapter.txt"));
+}
+
+TEST(AdapterImportFailure, WriteErrorPartWayLeavesNoHalfAdapterFile)
+{
+    ScriptFolder folder;
+    folder.write("Netadapter.txt", "d1\r\nm1\r\nd2\r\nm2\r\nd3\r\nm3\r\n");
+    const std::string iniPath = folder.programFolder() + "PC42.ini";
+    {
+        FileSizeLimit limit(48); // room for one section, not for three
+        EXPECT_THROW(ImportAdapterList(folder.path("Netadapter.txt"), iniPath), IniWriteError);
     }
     EXPECT_FALSE(FileExists(iniPath));
     EXPECT_TRUE(folder.exists("Netadapter.txt"));
