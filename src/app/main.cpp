@@ -1,11 +1,13 @@
 #include <QApplication>
 
+#include "app/look.h"
 #include "app/tfmain.h"
 #include "platform/system_info.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplyLook();
     TFMain window(FolderOf(ExecutablePath()));
     window.show();
     return app.exec();

@@ -2,6 +2,17 @@
 
 #include <array>
 
+// The pictures live in the GUI library; this reference keeps them linked into
+// every program that uses the window.
+static void LoadResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)loaded;
+}
+
 namespace {
 
 constexpr std::array<const char*, PictureCount> PictureNames = {
@@ -20,6 +31,7 @@ QString PicturePath(const char* name, bool highlighted)
 
 QList<QPixmap> Pictures(bool highlighted)
 {
+    LoadResources();
     QList<QPixmap> pictures;
     for (const char* name : PictureNames)
         pictures.append(QPixmap(PicturePath(name, highlighted)));
@@ -37,6 +49,7 @@ QIcon ToolBarIcon(const QPixmap& normal, const QPixmap& highlighted)
 
 QIcon ApplicationIcon()
 {
+    LoadResources();
     QIcon icon;
     for (int size : IconSizes)
         icon.addFile(QStringLiteral(":/icon/tavolin_%1.png").arg(size), QSize(size, size));

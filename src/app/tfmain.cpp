@@ -23,7 +23,7 @@ namespace {
 // Geometry in pixels at 96 dpi.
 constexpr int ClientWidth = 486;
 constexpr int ClientHeight = 512; // below the menu bar
-constexpr int FontPixelSize = 11;
+constexpr int FontPointSize = 8;  // 11 pixels high at 96 dpi
 constexpr int PanelWidth = 246;
 constexpr int TreeWidth = 230;
 constexpr int AdapterDesignHeight = 56;
@@ -33,6 +33,15 @@ constexpr int StandardButtonWidth = 76;
 constexpr int SeparatorWidth = 8;
 constexpr int EditWidth = 100;
 constexpr int EditHeight = 21;
+
+// The platform's sans-serif is wider than the face the window's absolute geometry
+// was laid out for; a slightly narrower cut keeps captions clear of the fields.
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Sans Serif"), FontPointSize);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int left, int top)
 {
@@ -59,9 +68,7 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
     setWindowTitle(tr("Tavolin"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont look = font();
-    look.setPixelSize(FontPixelSize);
-    setFont(look);
+    setFont(WindowFont());
     ImageList1 = Pictures(false);
     ImageList2 = Pictures(true);
     setWindowIcon(ApplicationIcon());

@@ -1,5 +1,7 @@
 #include "support/gui/window_fixture.h"
 
+#include "app/look.h"
+
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -91,6 +93,7 @@ std::unique_ptr<TFMain> MakeWindow(const ProgramFolder& folder, const std::optio
 {
     if (configIni)
         folder.write("config.ini", *configIni);
+    ApplyLook();
     return std::make_unique<TFMain>(folder.path());
 }
 

@@ -17,7 +17,8 @@
 //                 A question with an empty queue fails the test and is answered
 //                 "Abbrechen" / "&Nein".
 //
-// WindowFixture   a TFMain for a ProgramFolder with FakeDialogs installed:
+// WindowFixture   a TFMain for a ProgramFolder with FakeDialogs installed and the
+//                 program's look (ApplyLook):
 //                   WindowFixture f(configIni);   // config.ini bytes; nullopt: no file
 //                   f.window  the window (constructed, not shown: FormCreate has run)
 //                   f.dialogs the FakeDialogs it uses

@@ -1,0 +1,6 @@
+#pragma once
+
+// The program's look, set once for the whole application before the main window is
+// built: the classic style of flat toolbars, etched group boxes and dotted tree
+// lines, the platform's sans-serif at 8 pt, and the application icon.
+void ApplyLook();
