@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <stdexcept>
 #include <unicode/coll.h>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace {
+
+[[noreturn]] void ThrowIcuError(UErrorCode status)
+{
+    throw std::runtime_error(
+        QCoreApplication::translate("Collation", "Die Einträge können nicht sortiert werden (ICU-Fehler %1)")
+            .arg(QString::fromLatin1(u_errorName(status)))
+            .toStdString());
+}
 
 // Tailoring of ICU's root order (written with literal characters: escapes in a rule
 // string load without error and without effect). The ASCII punctuation follows the
@@ -25,7 +34,7 @@ std::unique_ptr<icu::Collator> BuildCollator()
     UErrorCode status = U_ZERO_ERROR;
     auto collator = std::make_unique<icu::RuleBasedCollator>(icu::UnicodeString::fromUTF8(kRules), status);
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("ICU collator cannot be built: ") + u_errorName(status));
+        ThrowIcuError(status);
     // Tertiary strength with blanks and punctuation not ignorable: every character
     // counts, accents before case, lower case first.
     collator->setStrength(icu::Collator::TERTIARY);
@@ -89,7 +98,7 @@ int AnsiCompare(const std::string& a, const std::string& b)
         TreeCollator().compare(left.text.data(), static_cast<int32_t>(left.text.size()), right.text.data(),
                                static_cast<int32_t>(right.text.size()), status);
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("ICU comparison failed: ") + u_errorName(status));
+        ThrowIcuError(status);
     if (result != UCOL_EQUAL)
         return result;
     // Otherwise equal: the text without marks first, then the marks by position and kind.
