@@ -40,6 +40,8 @@ std::unique_ptr<icu::Collator> BuildCollator()
     collator->setStrength(icu::Collator::TERTIARY);
     collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
     collator->setAttribute(UCOL_CASE_FIRST, UCOL_LOWER_FIRST, status);
+    if (U_FAILURE(status))
+        ThrowIcuError(status);
     return collator;
 }
 
