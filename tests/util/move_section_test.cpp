@@ -1,0 +1,120 @@
+#include "util/move_section.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "support/core/failing_writes.h"
+#include "support/core/library_file.h"
+#include "support/core/replace_counter.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines ThreeNodes{"[A]",
+                       "Root=Labor",
+                       "0Titel=Messplatz",
+                       "[B]",
+                       "Root=B\xfc"
+                       "ro",
+                       "[C]",
+                       "Root=Keller",
+                       "0Titel=Server",
+                       "0IP=10.0.0.5",
+                       "0Hinweis=a=b"};
+
+TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
+{
+    LibraryFile file({"[A]", "Root=Labor", "[C]", "Root=Keller", "0Titel=Server", "0IP=10.0.0.5", "0Hinweis=a=b"});
+    ReplaceCounter versions(file.path());
+    EXPECT_TRUE(MoveSection(file.path(), "C", "B"));
+    EXPECT_EQ(versions.count(), 1) << "one atomic replace";
+    EXPECT_EQ(file.bytes(), LibraryFile::Crlf({"[A]", "Root=Labor", "[B]", "Root=Keller", "0Titel=Server",
+                                               "0IP=10.0.0.5", "0Hinweis=a=b"}));
+}
+
+TEST(MoveSection, OverwritesKeysTheTargetAlreadyHolds)
+{
+    LibraryFile file(ThreeNodes);
+    EXPECT_TRUE(MoveSection(file.path(), "C", "B"));
+    IniFile ini(file.path());
+    EXPECT_FALSE(ini.SectionExists("C"));
+    EXPECT_EQ(ini.ReadString("B", "Root", "*"), "Keller");
+    EXPECT_EQ(ini.ReadString("B", "0Titel", "*"), "Server");
+    EXPECT_EQ(ini.ReadString("B", "0Hinweis", "*"), "a=b");
+    EXPECT_EQ(ini.ReadString("A", "0Titel", "*"), "Messplatz");
+}
+
+struct UnchangedCase {
+    const char* rule;
+    Lines lines;
+    const char* source;
+    const char* target;
+    bool result;
+};
+
+void PrintTo(const UnchangedCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
+class MoveSectionUnchanged : public ::testing::TestWithParam<UnchangedCase> {};
+
+TEST_P(MoveSectionUnchanged, LeavesTheFileByteForByte)
+{
+    const UnchangedCase& c = GetParam();
+    LibraryFile file(c.lines);
+    const std::string before = file.bytes();
+    EXPECT_EQ(MoveSection(file.path(), c.source, c.target), c.result);
+    EXPECT_EQ(file.bytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveSectionUnchanged,
+    ::testing::Values(
+        UnchangedCase{"missing source gives false", ThreeNodes, "D", "A", false},
+        UnchangedCase{"source without keys gives false", {"[A]", "Root=x", "[B]", "; kein Schlüssel"}, "B", "A", false},
+        UnchangedCase{"source onto itself keeps its keys and place", ThreeNodes, "B", "B", true},
+        UnchangedCase{"names match without regard to case", ThreeNodes, "b", "B", true},
+        UnchangedCase{"missing file gives false", {}, "A", "B", false}),
+    [](const auto& info) {
+        std::string name = info.param.rule;
+        for (char& ch : name)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(MoveSection, MovesANodeOfAThousandEntries)
+{
+    Lines lines{"[A]", "Root=Labor", "[B]", "Root=Gro\xdf"};
+    for (int n = 0; n < 1000; ++n) {
+        for (const char* suffix : {"Titel", "IP", "Subnet", "GW", "DNS", "Hinweis"})
+            lines.push_back(std::to_string(n) + suffix + "=" + suffix + std::to_string(n));
+    }
+    LibraryFile file(lines);
+    EXPECT_TRUE(MoveSection(file.path(), "B", "A"));
+    IniFile ini(file.path());
+    EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_EQ(ini.ReadString("A", "Root", "*"), "Gro\xdf");
+    for (int n = 0; n < 1000; ++n) {
+        for (const char* suffix : {"Titel", "IP", "Subnet", "GW", "DNS", "Hinweis"}) {
+            const std::string key = std::to_string(n) + suffix;
+            ASSERT_EQ(ini.ReadString("A", key, "*"), suffix + std::to_string(n)) << key;
+        }
+    }
+}
+
+TEST(MoveSection, AFailingWriteGivesFalseAndLeavesTheFileAsItWas)
+{
+    LibraryFile file(ThreeNodes);
+    const std::string before = file.bytes();
+    bool moved = true;
+    {
+        FailingWrites failing;
+        moved = MoveSection(file.path(), "C", "B");
+    }
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(file.bytes(), before);
+}
+
+} // namespace
