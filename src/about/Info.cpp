@@ -1,7 +1,5 @@
 #include "about/Info.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,6 +12,7 @@
 #include "about/bevel.h"
 #include "about/revision_text.h"
 #include "about/shape.h"
+#include "app/pictures.h"
 
 namespace {
 
@@ -57,19 +56,13 @@ QFont arial(int pixelSize)
 QLabel* transparentLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     label->adjustSize();
     return label;
-}
-
-QPixmap applicationIcon(int size)
-{
-    const QString resource = QStringLiteral(":/icons/tavolin.png");
-    const QIcon icon = QFile::exists(resource) ? QIcon(resource) : QApplication::windowIcon();
-    return icon.pixmap(size, size);
 }
 
 } // namespace
@@ -144,7 +137,7 @@ void TFinfo::createIcon()
     Image1 = new QLabel(Panel2);
     Image1->setGeometry(1, 1, 32, 32);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(applicationIcon(32));
+    Image1->setPixmap(ApplicationIcon().pixmap(32, 32));
 
     auto* eater = new MouseEater(this);
     for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Bevel1),
