@@ -133,10 +133,23 @@ std::shared_ptr<const IniSnapshot> IniCache::Current(const std::string& path)
 {
     const std::lock_guard lock(m_mutex);
     const auto found = m_copies.find(path);
-    const IniSnapshot* previous = found == m_copies.end() ? nullptr : found->second.get();
     struct stat st {};
-    if (previous && previous->trusted && stat(path.c_str(), &st) == 0 && IniFileStamp::Of(st) == previous->stamp)
+    if (found != m_copies.end() && found->second->trusted && stat(path.c_str(), &st) == 0 &&
+        IniFileStamp::Of(st) == found->second->stamp)
         return found->second;
+    return ReadAgain(path);
+}
+
+std::shared_ptr<const IniSnapshot> IniCache::Fresh(const std::string& path)
+{
+    const std::lock_guard lock(m_mutex);
+    return ReadAgain(path);
+}
+
+std::shared_ptr<const IniSnapshot> IniCache::ReadAgain(const std::string& path)
+{
+    const auto found = m_copies.find(path);
+    const IniSnapshot* previous = found == m_copies.end() ? nullptr : found->second.get();
     auto fresh = std::make_shared<const IniSnapshot>(IniSnapshot::Read(path, previous));
     if (fresh->state != IniSnapshot::State::Present) {
         if (previous)

@@ -52,9 +52,15 @@ public:
     static IniCache& Instance();
 
     std::shared_ptr<const IniSnapshot> Current(const std::string& path);
+    // The file as read from disk now, whatever the stamp says: a writer must not trust
+    // file attributes that a network file system may serve from its cache. The parsed
+    // copy is reused when the bytes are the same.
+    std::shared_ptr<const IniSnapshot> Fresh(const std::string& path);
     void Remember(const std::string& path, std::shared_ptr<const IniSnapshot> snapshot);
 
 private:
+    std::shared_ptr<const IniSnapshot> ReadAgain(const std::string& path);
+
     std::mutex m_mutex;
     std::unordered_map<std::string, std::shared_ptr<const IniSnapshot>> m_copies;
 };

@@ -53,7 +53,7 @@ void ApplyLocked(const std::string& path, const std::vector<IniEdit>& edits)
     if (!mayCreate && NothingThere(target))
         return;
     const IniFileLock lock(target);
-    const std::shared_ptr<const IniSnapshot> current = IniCache::Instance().Current(path);
+    const std::shared_ptr<const IniSnapshot> current = IniCache::Instance().Fresh(path);
     if (current->state == IniSnapshot::State::Unreadable)
         throw std::system_error(EIO, std::generic_category(), "read");
     if (current->state == IniSnapshot::State::Missing && !mayCreate)
