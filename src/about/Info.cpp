@@ -117,7 +117,7 @@ void TFinfo::createTitle()
 
 void TFinfo::createTexts()
 {
-    Label2 = transparentLabel(tr("Nutzung ohne Gewähr"), arial(11), palette().color(QPalette::WindowText), this);
+    Label2 = transparentLabel(tr("Ohne Gewähr"), arial(11), palette().color(QPalette::WindowText), this);
     Label2->move(145, 55);
 
     QFont italic = arial(11);
