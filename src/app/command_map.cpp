@@ -76,9 +76,9 @@ void TFMain::bindCommands()
         return runGuarded([this, item, &text] { treeEdited(item, text); });
     };
     connect(ip, &QLineEdit::textChanged, this, [this] { runGuarded([this] { ipChange(); }); });
-    ip->installEventFilter(this);
     // Shortcuts must win over the focused control, which otherwise claims some keys
-    // (an edit field takes Ctrl+H as Backspace); see eventFilter.
+    // (an edit field takes Ctrl+H as Backspace); the IP field's exit is seen here too.
+    // See eventFilter.
     qApp->installEventFilter(this);
 }
 
