@@ -166,27 +166,29 @@ tv_friendly_name() {
 
 tv_netns_id() { tv_l=$(readlink "/proc/${1:-$$}/ns/net" 2>/dev/null) && tv_l=${tv_l#*[} && printf '%s' "${tv_l%]}"; }
 
-# The first process with this command name, without a process per candidate.
-tv_pid_of() {
+# The processes with this command name, without a process per candidate.
+tv_pids_of() {
     tv_want=$1
     set +f
     set -- /proc/[0-9]*
     set -f
     for tv_dir; do
         { read -r tv_comm <"$tv_dir/comm"; } 2>/dev/null || continue
-        [ "$tv_comm" = "$tv_want" ] && printf '%s' "${tv_dir#/proc/}" && return 0
+        [ "$tv_comm" = "$tv_want" ] && printf '%s\n' "${tv_dir#/proc/}"
     done
-    return 1
 }
 
-# Whether a service process runs in our network namespace. Unprivileged callers
-# cannot see another user's namespace; then a named namespace (ip netns) counts as
-# foreign, so a desktop service never receives an interface name of another namespace.
+# Whether a service runs in our network namespace: 0 yes, 1 no, 2 unknown (its
+# namespace cannot be read, as by an unprivileged caller; ended processes neither).
 tv_service_here() { # COMMAND-NAME
-    tv_spid=$(tv_pid_of "$1") || return 1
-    tv_sns=$(tv_netns_id "$tv_spid")
-    [ -n "$tv_sns" ] && { [ "$tv_sns" = "$(tv_netns_id)" ]; return; }
-    [ -z "$(ip netns identify 2>/dev/null)" ]
+    tv_found=1
+    tv_myns=$(tv_netns_id)
+    for tv_spid in $(tv_pids_of "$1"); do
+        tv_sns=$(tv_netns_id "$tv_spid")
+        [ -n "$tv_sns" ] || { tv_found=2; continue; }
+        [ "$tv_sns" = "$tv_myns" ] && return 0
+    done
+    return $tv_found
 }
 
 tv_root() { [ "$(id -u)" -eq 0 ]; }
@@ -304,7 +306,13 @@ tv_wait_lease() { # IF SECONDS
 tv_resolv_kind() {
     case $(readlink -f /etc/resolv.conf 2>/dev/null) in
         /run/systemd/resolve/*)
-            command -v resolvectl >/dev/null && tv_service_here systemd-resolve && echo resolved && return
+            if command -v resolvectl >/dev/null; then
+                tv_service_here systemd-resolve
+                case $? in
+                    0) echo resolved && return ;;
+                    2) [ -z "$(ip netns identify 2>/dev/null)" ] && echo resolved && return ;;
+                esac
+            fi
             ;;
         /run/resolvconf/* | /etc/resolvconf/run/*)
             command -v resolvconf >/dev/null && echo resolvconf && return
@@ -364,13 +372,11 @@ tv_nm_sees_our_links() {
 # NetworkManager is used when it runs in our network namespace and manages the device.
 tv_nm_manages() { # IF
     command -v nmcli >/dev/null || return 1
-    tv_spid=$(tv_pid_of NetworkManager) || return 1
-    tv_sns=$(tv_netns_id "$tv_spid")
-    if [ -n "$tv_sns" ]; then
-        [ "$tv_sns" = "$(tv_netns_id)" ] || return 1
-    else
-        [ -z "$(ip netns identify 2>/dev/null)" ] && tv_nm_sees_our_links || return 1
-    fi
+    tv_service_here NetworkManager
+    case $? in
+        1) return 1 ;;
+        2) [ -z "$(ip netns identify 2>/dev/null)" ] && tv_nm_sees_our_links || return 1 ;;
+    esac
     tv_state=$(tv_nm_get GENERAL.STATE "$1")
     tv_state=${tv_state%% *}
     case $tv_state in '' | *[!0-9]*) return 1 ;; esac

@@ -189,7 +189,116 @@ test_no_leftovers() {
     [[ -z $extra ]] || fail "files left in the script folder: $extra"
 }
 
+# ---------------------------------------------------------------- NetworkManager
+# A stand-in nmcli (bind-mounted over /usr/local/sbin, first in the scripts' PATH, in
+# a private mount namespace) and a process named NetworkManager show which back end
+# the scripts choose and what they ask of NetworkManager. tvlan1 is managed, tvlan0 not.
+
+write_fake_nmcli() { # FOLDER
+    cat >"$1/nmcli" <<FAKE
+#!/bin/sh
+for a; do printf '[%s]' "\$a"; done >>"$1/calls"
+echo >>"$1/calls"
+case "\$*" in
+    "-g GENERAL.STATE device show tvlan1") echo "100 (connected)" ;;
+    "-g GENERAL.STATE device show tvlan0") echo "10 (unmanaged)" ;;
+    "-g GENERAL.CON-UUID device show tvlan1") echo c0ffee00-0000-4000-8000-000000000001 ;;
+    "-g ipv4.method connection show "*) cat "$1/method" ;;
+    "-g IP4.DNS device show tvlan1") echo "198.51.100.53 | 198.51.100.54" ;;
+    "connection modify "*"ipv4.method auto"*) echo auto >"$1/method" ;;
+    "connection modify "*) echo manual >"$1/method" ;;
+    "--wait 10 connection up "*) ;;
+    *) echo "Error: not expected by the test" >&2; exit 1 ;;
+esac
+FAKE
+    chmod +x "$1/nmcli"
+    echo manual >"$1/method"
+}
+
+# Starts a process named NetworkManager, in NETNS when given; prints its pid.
+start_fake_networkmanager() { # FOLDER [NETNS]
+    cp /bin/sleep "$1/NetworkManager"
+    if [[ -n ${2:-} ]]; then
+        ip netns exec "$2" "$1/NetworkManager" 600 </dev/null >/dev/null 2>&1 &
+    else
+        "$1/NetworkManager" 600 </dev/null >/dev/null 2>&1 &
+    fi
+    echo $!
+}
+
+nm_calls() { grep -F '[connection]' "$1/calls" 2>/dev/null; }
+
+test_nm_manages_device() { # FOLDER
+    local uuid=c0ffee00-0000-4000-8000-000000000001 before
+    before=$(kernel_state tvlan1)
+    run setip.vbs 198.51.100.140 255.255.255.128 198.51.100.129 "198.51.100.53,198.51.100.54" "$(cp1252 "$lab")" "$V"
+    expect_eq "NetworkManager gets the static values for its device" \
+        "[connection][modify][$uuid][ipv4.method][manual][ipv4.addresses][198.51.100.140/25][ipv4.gateway][198.51.100.129][ipv4.dns][198.51.100.53 198.51.100.54][ipv4.ignore-auto-dns][yes]
+[--wait][10][connection][up][$uuid][ifname][tvlan1]" "$(nm_calls "$1")"
+    [[ $(kernel_state tvlan1) == "$before" ]] || fail "the NetworkManager path changed the link itself"
+    [[ $(readback "$lab") == *$'DHCP aktiviert: Nein\n'*$'DNS-Server: 198.51.100.53, 198.51.100.54\n'* ]] ||
+        fail "read-back does not take DHCP state and DNS from NetworkManager"
+    : >"$1/calls"
+    run setdhcp.vbs "$(cp1252 "$lab")" "$V"
+    expect_eq "NetworkManager switches its device to DHCP" \
+        "[connection][modify][$uuid][ipv4.method][auto][ipv4.addresses][][ipv4.gateway][][ipv4.dns][][ipv4.ignore-auto-dns][no]
+[--wait][10][connection][up][$uuid][ifname][tvlan1]" "$(nm_calls "$1")"
+    [[ $(readback "$lab") == *$'DHCP aktiviert: Ja\n'* ]] || fail "read-back misses NetworkManager's DHCP method"
+    [[ -z $(clients_of tvlan1) ]] || fail "the NetworkManager path started a DHCP client of its own"
+}
+
+test_nm_unmanaged_device() { # FOLDER
+    : >"$1/calls"
+    run setip.vbs 198.51.100.30 255.255.255.128 "" "" "$(cp1252 "$office")" "$V"
+    [[ -z $(nm_calls "$1") ]] || fail "a device NetworkManager does not manage went to NetworkManager"
+    [[ $(ip -4 -o addr show dev tvlan0) == *" 198.51.100.30/25 "* ]] || fail "unmanaged device not changed by iproute2"
+}
+
+# An unprivileged user cannot see NetworkManager's namespace; in a named namespace the
+# scripts must not hand it an interface name (it could belong to the host).
+test_nm_unreadable_in_named_namespace() { # FOLDER
+    local folder=$work/nmuser/vbs/
+    mkdir -p "$folder" && cp "$V"*.vbs "$V"*.sh "$folder" && chmod -R a+rwX "$work/nmuser" "$1" && chmod a+x "$work"
+    : >"$1/calls"
+    setpriv --reuid=65534 --regid=65534 --clear-groups "${folder}setip.vbs" \
+        198.51.100.140 255.255.255.128 "" "" "$lab" "$folder" >/dev/null 2>&1
+    [[ -z $(nm_calls "$1") ]] || fail "NetworkManager of unknown namespace was asked to change tvlan1"
+    [[ $(cat "${folder}letzter-fehler.txt" 2>/dev/null) == *"keine Berechtigung"* ]] ||
+        fail "unprivileged run without usable NetworkManager gives no reason"
+}
+
+# NetworkManager in another namespace manages that namespace's links, never ours.
+test_nm_in_other_namespace() { # FOLDER
+    local pid
+    pid=$(start_fake_networkmanager "$1" "$TAVOLIN_DEMO_SERVER_NETNS")
+    : >"$1/calls"
+    run setip.vbs 198.51.100.141 255.255.255.128 "" "" "$(cp1252 "$lab")" "$V"
+    kill "$pid"
+    [[ -z $(nm_calls "$1") ]] || fail "NetworkManager of another namespace was asked to change tvlan1"
+    [[ $(ip -4 -o addr show dev tvlan1) == *" 198.51.100.141/25 "* ]] || fail "iproute2 did not take over"
+}
+
+nm_inside() { # SOURCE-DIR WORK-DIR (in a private mount namespace)
+    work=$2
+    V=$work/program/vbs/
+    local fake=$work/fake-nm pid
+    mkdir -p "$fake" && write_fake_nmcli "$fake"
+    mount --bind "$fake" /usr/local/sbin || { fail "cannot place the stand-in nmcli"; exit 1; }
+    test_nm_in_other_namespace "$fake"
+    pid=$(start_fake_networkmanager "$fake")
+    test_nm_manages_device "$fake"
+    test_nm_unmanaged_device "$fake"
+    test_nm_unreadable_in_named_namespace "$fake"
+    kill "$pid"
+    ((failures == 0))
+}
+
+test_networkmanager() {
+    unshare --mount --propagation private -- "$self" --nm-inside "$source_dir" "$work" || fail "NetworkManager cases"
+}
+
 inside() { # SOURCE-DIR WORK-DIR
+    source_dir=$1
     work=$2
     V=$work/program/vbs/
     mkdir -p "$V" && cp -a "$1/vbs/." "$V"
@@ -203,13 +312,15 @@ inside() { # SOURCE-DIR WORK-DIR
     test_unknown_adapter_readback
     test_without_privileges
     for signal in TERM HUP INT; do test_marker_after_signal "$signal"; done
+    test_networkmanager
     test_no_leftovers
     ((failures == 0)) && echo "all script checks passed"
     ((failures == 0))
 }
 
-if [[ ${1:-} == --inside ]]; then
-    inside "$2" "$3"
-    exit
-fi
+self=$here/$(basename "$0")
+case ${1:-} in
+    --inside) inside "$2" "$3"; exit ;;
+    --nm-inside) nm_inside "$2" "$3"; exit ;;
+esac
 harness_main "$0" --inside "$(cd "$here/../.." && pwd)"
