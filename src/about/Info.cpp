@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -99,6 +98,8 @@ void TFinfo::createComponents()
     Button1->setFocusPolicy(Qt::StrongFocus);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    makeComponentsTakeTheMouse();
 }
 
 void TFinfo::createTitle()
@@ -138,11 +139,13 @@ void TFinfo::createIcon()
     Image1->setGeometry(1, 1, 32, 32);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(ApplicationIcon().pixmap(32, 32));
+}
 
+void TFinfo::makeComponentsTakeTheMouse()
+{
     auto* eater = new MouseEater(this);
-    for (QWidget* widget : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label1), static_cast<QWidget*>(Bevel1),
-                            static_cast<QWidget*>(Label2), static_cast<QWidget*>(revision),
-                            static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Image1)}) {
+    const QList<QWidget*> inert = {Label3, Label1, Bevel1, Label2, revision, Panel2, Image1};
+    for (QWidget* widget : inert) {
         widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         widget->installEventFilter(eater);
     }

@@ -48,6 +48,7 @@ private:
     void createTitle();
     void createTexts();
     void createIcon();
+    void makeComponentsTakeTheMouse();
     void placeRevision();
     void centreOnDesktop();
 };
