@@ -19,7 +19,7 @@ tv_by_index() {
     done | sort -n
 }
 
-tv_by_index | while read -r tv_index tv_if; do
+tv_by_index | while read -r _ tv_if; do
     tv_out "$(tv_friendly_name "$tv_if") ($tv_if)"
     tv_out "$(tv_mac "$tv_if")"
 done

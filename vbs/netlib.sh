@@ -1,4 +1,5 @@
 # Shared part of Tavolin's network scripts; sourced from the scripts' own folder.
+# shellcheck shell=sh
 #
 # Every script gets its values as separate arguments, never through a shell, and
 # none of them is ever evaluated: they are only compared, printed or passed on as
@@ -52,8 +53,12 @@ tv_expect_args() { # WANTED GOT
     [ "$1" -eq "$2" ] || tv_fail "falsche Anzahl von Argumenten ($2 statt $1)"
 }
 
-# The program passes its texts in Windows-1252.
-tv_decode() { printf '%s' "$1" | iconv -c -f WINDOWS-1252 -t UTF-8 2>/dev/null || printf '%s' "$1"; }
+# The program passes its texts in Windows-1252. The five bytes that code page leaves
+# undefined are dropped (iconv then fails, but its output is still the rest).
+tv_decode() {
+    command -v iconv >/dev/null || { printf '%s' "$1" && return; }
+    printf '%s' "$1" | iconv -c -f WINDOWS-1252 -t UTF-8 2>/dev/null
+}
 
 tv_out_open() { # NAME: a plain file name inside the folder
     case $1 in '' | */* | . | ..) tv_fail "ungültiger Name der Ausgabedatei: „$1“" ;; esac
