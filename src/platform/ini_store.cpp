@@ -20,10 +20,23 @@ std::mutex& WriterMutex()
     return mutex;
 }
 
-bool NothingThere(const std::string& target)
+bool ApplyAll(const std::vector<IniEdit>& edits, IniDocument& document)
 {
-    struct stat st {};
-    return stat(target.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    bool changed = false;
+    for (const IniEdit& edit : edits)
+        changed = edit.ApplyTo(document) || changed;
+    return changed;
+}
+
+// Deletions that find nothing in the file as it is now need no lock: run before, they
+// would have found nothing either. Nothing is created for them, not even the lock file.
+bool FindsNothing(const std::string& path, const std::vector<IniEdit>& edits)
+{
+    const std::shared_ptr<const IniSnapshot> now = IniCache::Instance().Current(path);
+    if (now->state == IniSnapshot::State::Unreadable)
+        return false; // let the locked read report it
+    IniDocument copy = *now->document;
+    return !ApplyAll(edits, copy);
 }
 
 // Writes and returns the new version, or null when the edits leave the file as it is.
@@ -32,9 +45,7 @@ std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSna
 {
     const bool exists = current.state == IniSnapshot::State::Present;
     auto document = std::make_shared<IniDocument>(*current.document);
-    bool changed = false;
-    for (const IniEdit& edit : edits)
-        changed = edit.ApplyTo(*document) || changed;
+    const bool changed = ApplyAll(edits, *document);
     std::string bytes = changed ? document->Serialize() : std::string();
     if (!changed || (exists && bytes == current.bytes))
         return nullptr;
@@ -48,10 +59,12 @@ std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSna
 
 void ApplyLocked(const std::string& path, const std::vector<IniEdit>& edits)
 {
-    const std::string target = ResolveIniLinks(path);
     const bool mayCreate = std::any_of(edits.begin(), edits.end(), [](const IniEdit& e) { return e.MayCreate(); });
-    if (!mayCreate && NothingThere(target))
+    if (!mayCreate && FindsNothing(path, edits))
         return;
+    const std::string target = ResolveIniLinks(path);
+    if (target.empty() || target.back() == '/')
+        throw std::system_error(EISDIR, std::generic_category(), "path");
     const IniFileLock lock(target);
     const std::shared_ptr<const IniSnapshot> current = IniCache::Instance().Fresh(path);
     if (current->state == IniSnapshot::State::Unreadable)

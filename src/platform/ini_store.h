@@ -8,7 +8,7 @@
 // Writes a batch of edits to the INI file at `path` as one crash-safe replace. Under
 // the file's lock it reads the file as it is now (reusing the parsed copy when the
 // bytes are the same), applies the edits in order, and replaces the file when its
-// bytes change. A batch of deletions on a missing file creates nothing, not even the lock.
+// bytes change. Deletions that find nothing create nothing, not even the lock file.
 // The new version becomes the shared parsed copy, so every IniFile on `path` sees it
 // when this returns. Raises IniWriteError (and leaves the file as it was) when the
 // folder is missing, the file or the folder cannot be written, or the file cannot be

@@ -113,6 +113,17 @@ TEST_F(IniSafety, DeletingFromAMissingFileCreatesNothingAtAll)
     EXPECT_TRUE(Names().empty());
 }
 
+TEST_F(IniSafety, DeletingWhatIsNotThereCreatesNoLockFile)
+{
+    Put(m_path, "[s]\r\nk=1\r\n");
+    IniFile ini(m_path);
+    ini.DeleteKey("s", "j");
+    ini.DeleteKey("t", "k");
+    ini.EraseSection("t");
+    EXPECT_EQ(Names(), std::set<std::string>{"config.ini"});
+    EXPECT_EQ(Bytes(m_path), "[s]\r\nk=1\r\n");
+}
+
 TEST_F(IniSafety, TheFileKeepsItsPermissions)
 {
     Put(m_path, "[s]\r\nk=1\r\n");
