@@ -255,13 +255,23 @@ tv_dhcp_pids() {
     done
 }
 
+# Whether one of the processes still runs; an ended one waiting to be reaped does not.
+tv_running() { # PID...
+    for tv_p; do
+        { read -r tv_stat <"/proc/$tv_p/stat"; } 2>/dev/null || continue
+        tv_stat=${tv_stat##*) }
+        [ "${tv_stat%% *}" = Z ] || return 0
+    done
+    return 1
+}
+
 tv_stop_dhcp() { # IF
     tv_pids=$(tv_dhcp_pids "$1")
     if [ -n "$tv_pids" ]; then
         kill $tv_pids 2>/dev/null
         tv_i=0
-        while [ $tv_i -lt 20 ] && kill -0 $tv_pids 2>/dev/null; do
-            sleep 0.1
+        while [ $tv_i -lt 40 ] && tv_running $tv_pids; do
+            sleep 0.05
             tv_i=$((tv_i + 1))
         done
         kill -9 $tv_pids 2>/dev/null
