@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <map>
@@ -40,7 +41,9 @@ const std::string& ScratchPath()
         const char* made = access("/dev/shm", W_OK) == 0 ? mkdtemp(folder) : mkdtemp(fallback);
         if (!made)
             std::abort();
-        return std::string(made) + "/config.ini";
+        static const std::string scratch = made;
+        std::atexit([] { std::filesystem::remove_all(scratch); });
+        return scratch + "/config.ini";
     }();
     return path;
 }
