@@ -110,6 +110,7 @@ FakeDialogs& InstallFake(TFMain& window)
 WindowFixture::WindowFixture(const std::optional<std::string>& configIni, const std::optional<std::string>& adapterIni)
     : owner(MakeWindow(folder, configIni)), window(*owner), dialogs(InstallFake(window)), m_adapterIni(adapterIni)
 {
+    realEndProgram = window.endProgram;
     window.endProgram = [this] { ++endProgramCalls; };
     window.scriptTimeoutMs = 3000;
 }

@@ -27,11 +27,13 @@
 //                 An adapter file (empty by default, so no discovery script runs;
 //                 adapterIni gives other bytes, nullopt none) is written at
 //                 window.PCIniPath before showing. endProgram is replaced by a
-//                 counter (endProgramCalls), scriptTimeoutMs is 3 s.
+//                 counter (endProgramCalls; the window's own is kept in
+//                 realEndProgram), scriptTimeoutMs is 3 s.
 
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +92,7 @@ public:
     TFMain& window;
     FakeDialogs& dialogs;
     int endProgramCalls = 0;
+    std::function<void()> realEndProgram;
 
 private:
     std::optional<std::string> m_adapterIni;
