@@ -28,9 +28,10 @@ class IniTransaction;
 // Every change is written before its call returns, as a crash-safe replace under a
 // lock that re-reads the file first, so other writers' keys survive; every other
 // IniFile on the path sees it at once. A change that cannot be written raises
-// IniWriteError and leaves the file as it was; a missing folder is not created. So
-// is a change that would break the file's lines: a CR or LF in any text, "]" in a
-// section name, "=" in a key name or a key name starting with "[" or ";".
+// IniWriteError and leaves the file as it was; a missing folder is not created. A
+// change that would break the file's lines is refused the same way, with nothing
+// written: a CR or LF in any text, "]" in a section name, "=" in a key name, or a key
+// name starting with "[" or ";".
 // Inside an IniTransaction changes are buffered and written together by its Commit().
 class IniFile {
 public:
@@ -50,7 +51,8 @@ public:
     // Removes the key's line. A missing key, section or file changes and creates nothing;
     // a failing write is not reported.
     void DeleteKey(const std::string& section, const std::string& key);
-    // Removes the header and the key lines of the section and keeps its comment lines.
+    // Removes the header and the key lines of the section; its comments, blank lines and
+    // other lines stay.
     // A missing section or file changes and creates nothing.
     void EraseSection(const std::string& section);
     // True when the section holds at least one key.
