@@ -7,7 +7,8 @@ set_tests_properties(vbs_netns_scripts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 30
 add_executable(tfmain_netns_program ${CMAKE_CURRENT_LIST_DIR}/tfmain_netns_program.cpp)
 target_link_libraries(tfmain_netns_program PRIVATE tavolin_test_gui)
 add_test(NAME vbs_netns_program
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/netns_program_test.sh $<TARGET_FILE:tfmain_netns_program>)
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/netns_program_test.sh $<TARGET_FILE:tfmain_netns_program>
+                 $<TARGET_FILE:tavolin>)
 set_tests_properties(vbs_netns_program PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;TAVOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
