@@ -89,6 +89,7 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
 TFMain::~TFMain()
 {
     qApp->removeEventFilter(this);
+    tree->editedHandler = nullptr; // a title edit still open ends unstored: the handlers' state is going
 }
 
 void TFMain::setDialogs(std::unique_ptr<Dialogs> dialogs)
