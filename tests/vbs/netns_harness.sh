@@ -23,8 +23,17 @@ host_state() {
     hostname
 }
 
+# Called inside at the end: the processes of both namespaces (DHCP clients and
+# server), which the demo must end when it removes the namespaces.
+record_namespace_processes() { # WORK-DIR
+    local pid
+    for pid in $(pgrep --ns $$ --nslist net) $(ip netns pids "$TAVOLIN_DEMO_SERVER_NETNS"); do
+        [[ $pid == "$$" ]] || echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
+    done >"$1/namespace-processes"
+}
+
 harness_main() {
-    local source_dir demo work before after status demo_pid netns_id
+    local source_dir demo work before after status demo_pid pid comm
     source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     demo=$source_dir/tools/demo-netns.sh
     [[ $(id -u) -eq 0 ]] || harness_skip "needs root to create network namespaces"
@@ -47,11 +56,14 @@ harness_main() {
         "/etc/netns/tavolin-demo-$demo_pid" "/etc/netns/tavolin-dhcp-$demo_pid"; do
         [[ -e $left ]] && echo "FAIL: left behind: $left" >&2 && status=1
     done
-    netns_id=$(sed 's/[^0-9]//g' "$work/netns-id" 2>/dev/null)
-    if [[ -n $netns_id ]] && pgrep -f "tavolin\.$netns_id\." >/dev/null; then
-        echo "FAIL: DHCP clients of the demo namespace still run" >&2
-        status=1
-    fi
+    [[ -f $work/namespace-processes ]] || { echo "FAIL: the test inside did not finish" >&2; status=1; }
+    while read -r pid comm; do
+        # An ended process that nobody has reaped yet counts as gone.
+        if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == "$comm" && $(awk '{ print $3 }' "/proc/$pid/stat") != Z ]]; then
+            echo "FAIL: $comm ($pid) of the demo namespace still runs" >&2
+            status=1
+        fi
+    done < <(cat "$work/namespace-processes" 2>/dev/null)
     rm -rf "$work"
     exit "$status"
 }

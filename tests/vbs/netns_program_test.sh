@@ -31,9 +31,11 @@ real_program_discovers() { # TAVOLIN WORK-DIR
 }
 
 if [[ ${1:-} == --inside ]]; then # TEST-BINARY TAVOLIN WORK-DIR
-    readlink /proc/self/ns/net >"$4/netns-id"
     real_program_discovers "$3" "$4" || exit 1
-    exec "$2"
+    "$2"
+    status=$?
+    record_namespace_processes "$4"
+    exit "$status"
 fi
 [[ -x ${1:-} && -x ${2:-} ]] || { echo "usage: $0 PATH-OF-tfmain_netns_program PATH-OF-tavolin" >&2; exit 2; }
 harness_main "$0" --inside "$1" "$2"

@@ -49,7 +49,8 @@ leased_address() { # MAC
     awk -v mac="$1" '$2 == mac { print $3 }' "$TAVOLIN_DEMO_LEASES"
 }
 
-clients_of() { pgrep -a -x 'dhclient|udhcpc' | grep -w -- "$1"; }
+# DHCP clients of an interface in this namespace (other tests may run their own namespaces).
+clients_of() { pgrep -a --ns $$ --nslist net -x 'dhclient|udhcpc' | grep -w -- "$1"; }
 
 office=$'Büro mit DHCP (tvlan0)'
 lab=$'Labor ohne DHCP (tvlan1)'
@@ -176,7 +177,7 @@ test_marker_after_signal() { # SIGNAL
     [[ -f ${V}ok ]] || fail "no marker after $1"
     rm -f "${V}ok" "${V}letzter-fehler.txt"
     # The next run waits for a client of its own.
-    pkill -x -f "dhclient .* tvlan1"
+    pkill --ns $$ --nslist net -x -f "dhclient .* tvlan1"
     for ((tries = 0; tries < 100; tries++)); do
         [[ -z $(clients_of tvlan1) ]] && break
         sleep 0.05
@@ -302,7 +303,6 @@ inside() { # SOURCE-DIR WORK-DIR
     work=$2
     V=$work/program/vbs/
     mkdir -p "$V" && cp -a "$1/vbs/." "$V"
-    readlink /proc/self/ns/net >"$work/netns-id"
     test_discovery
     test_static
     test_dhcp dhclient
@@ -314,6 +314,8 @@ inside() { # SOURCE-DIR WORK-DIR
     for signal in TERM HUP INT; do test_marker_after_signal "$signal"; done
     test_networkmanager
     test_no_leftovers
+    run setdhcp.vbs "$(cp1252 "$office")" "$V" # a client runs when the demo ends
+    record_namespace_processes "$work"
     ((failures == 0)) && echo "all script checks passed"
     ((failures == 0))
 }
