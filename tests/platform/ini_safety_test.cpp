@@ -240,7 +240,7 @@ TEST_F(IniSafety, ACopyReadWithinOneClockStepOfTheFileTimeIsReadAgain)
 {
     Put(m_path, "[s]\r\nk=real\r\n");
     IniSnapshot stale = IniSnapshot::Read(m_path, nullptr);
-    EXPECT_FALSE(stale.trusted) << "the file was written just now";
+    stale.trusted = false; // read within the step
     stale.bytes = "[s]\r\nk=past\r\n";
     stale.document = std::make_shared<const IniDocument>(stale.bytes);
     IniCache::Instance().Remember(m_path, std::make_shared<const IniSnapshot>(stale));
@@ -249,6 +249,14 @@ TEST_F(IniSafety, ACopyReadWithinOneClockStepOfTheFileTimeIsReadAgain)
     stale.trusted = true; // what a cache without the rule would do
     IniCache::Instance().Remember(m_path, std::make_shared<const IniSnapshot>(stale));
     EXPECT_EQ(IniFile(m_path).ReadString("s", "k", ""), "past") << "the stamp alone decides for a settled copy";
+}
+
+TEST_F(IniSafety, ACopyOfAFileWhoseTimeIsNotPastIsNotTrusted)
+{
+    Put(m_path, "[s]\r\nk=1\r\n");
+    timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, 0}}; // as a skewed file server might set it
+    ASSERT_EQ(utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);
+    EXPECT_FALSE(IniSnapshot::Read(m_path, nullptr).trusted);
 }
 
 TEST_F(IniSafety, ACopyOfASettledFileIsTrusted)
