@@ -52,8 +52,8 @@ leased_address() { # MAC
 # DHCP clients of an interface in this namespace (other tests may run their own namespaces).
 clients_of() { pgrep -a --ns $$ --nslist net -x 'dhclient|udhcpc' | grep -w -- "$1"; }
 
-office=$'Büro mit DHCP (tvlan0)'
-lab=$'Labor ohne DHCP (tvlan1)'
+office='Büro mit DHCP (tvlan0)'
+lab='Labor ohne DHCP (tvlan1)'
 
 test_discovery() {
     run adapter.vbs tavolin-demo "$V" Netadapter.txt
