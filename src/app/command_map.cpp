@@ -76,8 +76,9 @@ void TFMain::bindCommands()
         return runGuarded([this, item, &text] { treeEdited(item, text); });
     };
     connect(ip, &QLineEdit::textChanged, this, [this] { runGuarded([this] { ipChange(); }); });
-    // Shortcuts must win over the focused control, which otherwise claims some keys
-    // (an edit field takes Ctrl+H as Backspace); the IP field's exit is seen here too.
+    // Shortcuts must win over the focused control: a control may claim a key for
+    // itself before the shortcut sees it (which keys depends on the control, the Qt
+    // version and the platform's key bindings). The IP field's exit is seen here too.
     // See eventFilter.
     qApp->installEventFilter(this);
 }

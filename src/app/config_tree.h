@@ -58,6 +58,9 @@ public:
     // Selects an item and makes it current (nullptr selects nothing).
     void selectItem(QTreeWidgetItem* item);
 
+    // True while an item's text is being edited in place.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
     // Sorts both levels by text, stable for equal texts.
     void sortAll();
 
