@@ -134,7 +134,7 @@ TEST_F(ScriptSessionTest, MissingScriptFailsAtOnceNamingIt)
 
 TEST_F(ScriptSessionTest, ScriptThatNeverWritesTheMarkerEndsAtTheBound)
 {
-    folder.writeScript("setdhcp.vbs", "sleep 5\n");
+    folder.writeScript("setdhcp.vbs", "sleep 1\n");
     session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
     try {
         session.Wait(folder.vbsPath(), 300, [] {});

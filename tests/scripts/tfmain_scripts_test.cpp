@@ -143,6 +143,16 @@ TEST_F(ScriptCommands, StaleMarkerDoesNotHandOverAnEarlierRunsOutput)
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(), QStringLiteral("neu")}));
 }
 
+TEST_F(ScriptCommands, FieldWindows1252CannotHoldChangesNothing)
+{
+    w.window().Status->setPanelText(1, QStringLiteral("vorher"));
+    w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
+    press(w.window().IPnderungdurchfhren1, Qt::Key_F12);
+    ASSERT_EQ(w.dialogs->errors().size(), 1u);
+    EXPECT_EQ(w.runs(), QStringList());
+    EXPECT_EQ(w.progress(), QStringLiteral("vorher"));
+}
+
 struct FailureCase {
     const char* rule;
     std::string body; // of setdhcp.vbs; empty: no script at all
@@ -172,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptFailures,
     ::testing::Values(
         FailureCase{"missing_script", "", "Das Skript \"%1\" kann nicht gestartet werden: die Datei existiert nicht."},
-        FailureCase{"script_that_never_writes_the_marker", "sleep 3\n",
+        FailureCase{"script_that_never_writes_the_marker", "sleep 1\n",
                     "Das Skript \"%1\" hat sich nach 0,4 Sekunden nicht zurückgemeldet (keine Datei \"ok\"); der "
                     "Befehl wurde abgebrochen."},
         FailureCase{"script_that_exits_without_marker", "exit 1\n",
