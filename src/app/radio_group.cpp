@@ -1,6 +1,7 @@
 #include "app/radio_group.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void RadioGroup::addItem(const QString& text)
     // New widgets join the end of the window's Tab chain; keep the items where the
     // group itself stands in it.
     QWidget::setTabOrder(m_buttons.isEmpty() ? static_cast<QWidget*>(this) : m_buttons.last(), button);
+    button->installEventFilter(this);
     m_group->addButton(button, count());
     m_buttons.append(button);
     placeButtons();
@@ -71,6 +73,17 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     placeButtons();
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QAbstractButton* chosen = m_group->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen && chosen != watched)
+            chosen->setFocus(reason);
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void RadioGroup::placeButtons()

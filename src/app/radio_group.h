@@ -8,7 +8,8 @@ class QRadioButton;
 
 // A captioned group of radio items in one column, evenly spread over the group's
 // height. ItemIndex is the chosen item, -1 for none; it starts at -1. The group's
-// height is set by its owner (setHeight), the items follow it.
+// height is set by its owner (setHeight), the items follow it. The group is one
+// stop of the Tab key, on its chosen item when there is one.
 class RadioGroup final : public QGroupBox {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeButtons();

@@ -79,7 +79,7 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
     createActions();
     createMenus();
     bindCommands();
-    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    resize(ClientWidth, ClientHeight + MainMenu1->heightForWidth(ClientWidth));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     tree->setFocus();
