@@ -1,18 +1,13 @@
 // Creating nodes and entries, saving the four fields and editing the note, run as the
 // user runs them (menu items, toolbar buttons, shortcuts), with the whole config.ini
 // compared afterwards.
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QInputDialog>
-#include <QLabel>
+#include <QAction>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "support/core/failing_writes.h"
-#include "support/gui/modal_answer.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
