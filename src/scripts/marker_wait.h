@@ -10,7 +10,7 @@
 struct MarkerWaitSettings {
     std::uint64_t boundMs = 120000; // longest wait for the marker
     std::uint64_t graceMs = 2000;   // wait for the marker after the script's process has ended
-    std::uint32_t pollMs = 5;       // sleep between two tests for the marker
+    std::uint32_t pollMs = 10;      // sleep between two tests for the marker
 };
 
 enum class MarkerWaitResult { Appeared, BoundReached, EndedWithoutMarker };

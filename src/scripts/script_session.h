@@ -23,7 +23,7 @@ public:
     Launcher* launcher = &SystemLauncher();
     Clock* clock = &SystemClock();
     std::uint64_t graceMs = 2000;
-    std::uint32_t pollMs = 5;
+    std::uint32_t pollMs = 10;
     std::uint64_t pauseMs = 100; // after the marker, before it is deleted
 
     // Deletes a marker left in vbsPath by an earlier run (so it cannot end this run's
