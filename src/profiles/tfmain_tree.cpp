@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/tfmain.h"
 #include "platform/code_page.h"
+#include "platform/collation.h"
 #include "platform/ini_file.h"
 #include "profiles/library_reader.h"
 
@@ -19,6 +21,18 @@ QTreeWidgetItem* MakeItem(const LibraryItem& item)
     return new ConfigItem(FromAnsi(item.Title), item.Record);
 }
 
+// Sorting the read library before any item exists costs far less than sorting the
+// items (no text conversion per comparison). Stable, as the tree's own sort.
+void SortLibrary(std::vector<LibraryNode>& library)
+{
+    const auto byTitle = [](const auto& a, const auto& b) { return AnsiCompare(a.Title, b.Title) < 0; };
+    for (LibraryNode& node : library)
+        std::stable_sort(node.Entries.begin(), node.Entries.end(), byTitle);
+    std::stable_sort(library.begin(), library.end(), [](const LibraryNode& a, const LibraryNode& b) {
+        return AnsiCompare(a.Node.Title, b.Node.Title) < 0;
+    });
+}
+
 } // namespace
 
 void TFMain::LoadTree()
@@ -29,6 +43,7 @@ void TFMain::LoadTree()
         const IniFile ini(ConfigIniPath);
         library = ReadLibrary(ini);
     }
+    SortLibrary(library);
     tree->setUpdatesEnabled(false);
     tree->clear();
     QList<QTreeWidgetItem*> nodes;
@@ -39,9 +54,8 @@ void TFMain::LoadTree()
             nodeItem->addChild(MakeItem(entry));
         nodes.append(nodeItem);
     }
-    tree->addTopLevelItems(nodes);
+    tree->addTopLevelItems(nodes); // in sorted order already
     tree->expandAll();
-    tree->sortAll();
     tree->setUpdatesEnabled(true);
     Status->setPanelText(ProgressPanel, QString());
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+// A program folder for the window benchmarks: config.ini with 26 nodes of 400 entries
+// each (all six keys per entry, Windows-1252, CR LF) and an empty adapter file, so the
+// window starts without a discovery run.
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "util/pc_name.h"
+
+inline std::string BenchLibrary(int nodes = 26, int entries = 400)
+{
+    std::string text;
+    for (int node = 0; node < nodes; ++node) {
+        const std::string net = std::to_string(node);
+        text += "[" + std::string(1, static_cast<char>('A' + node)) + "]\r\nRoot=Standort " + net + "\r\n";
+        for (int n = 0; n < entries; ++n) {
+            const std::string e = std::to_string(n);
+            const std::string host = std::to_string(n % 250 + 2);
+            // Titles out of order, so the sort has work to do.
+            text += e + "Titel=Messplatz " + std::to_string((n * 7919) % entries) + "\r\n";
+            text += e + "IP=192.168." + net + "." + host + "\r\n" + e + "DNS=192.168." + net + ".1\r\n";
+            text += e + "GW=192.168." + net + ".1\r\n" + e + "Subnet=255.255.255.0\r\n";
+            text += e + "Hinweis=Tisch am Fenster, Raum " + host + "\r\n";
+        }
+    }
+    return text;
+}
+
+// Makes the folder once per process; ends in '/'.
+inline const std::string& BenchProgramFolder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/tavolin_bench_XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        const std::string path = std::string(pattern) + "/";
+        std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary();
+        std::ofstream(path + GetPCName() + ".ini", std::ios::binary) << "";
+        return path;
+    }();
+    return folder;
+}
