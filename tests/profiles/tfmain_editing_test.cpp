@@ -93,12 +93,14 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Text"));
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
     EXPECT_EQ(f.folder.exists("config.ini"), c.after.has_value());
-    if (c.after)
+    if (c.after) {
         EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(*c.after));
+    }
     const std::vector<QString> errors = f.dialogs.errors();
     EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
-    if (c.error && !errors.empty())
+    if (c.error && !errors.empty()) {
         EXPECT_TRUE(errors[0].contains(Utf8(c.error))) << errors[0].toStdString();
+    }
     EXPECT_EQ(f.window.CurSection, section);
     EXPECT_EQ(f.window.CurEntry, entry);
 }

@@ -233,8 +233,8 @@ TEST_F(TitleEdit, RealQuestionAnsweredWithEnterStoresTheTitleOnce)
         QTest::keyClick(dialog, Qt::Key_Return);
     });
     QTest::keyClick(editor(), Qt::Key_Return);
-    QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 3000);
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 3000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return questions > 1; }, 200)) << "the editor losing the focus asks again";
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(caption, QStringLiteral("Bestätigung"));
     EXPECT_EQ(text, QStringLiteral("Änderung des Titels in \"Alpha\" speichern?"));
