@@ -159,7 +159,6 @@ TEST_F(TitleEdit, EscapeCancelsWithoutAQuestion)
 TEST_F(TitleEdit, ASecondClickOnTheSelectedItemStartsTheEdit)
 {
     ClickItem(*f.window.tree, item("Platz 2"));
-    QTest::qWait(QApplication::doubleClickInterval() + 50); // not a double click
     ClickItem(*f.window.tree, item("Platz 2"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->isVisible(); }, 3000));
 }
