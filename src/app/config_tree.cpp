@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
 #include "platform/code_page.h"
@@ -10,6 +11,24 @@
 namespace {
 
 constexpr int Indent = 19;
+constexpr int InnerBorder = 2;
+
+// Hot tracking: the item under the mouse pointer shows underlined in the highlight
+// colour, as the platform's tree does.
+class HotTrackingDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_MouseOver) || (option->state & QStyle::State_Selected))
+            return;
+        option->font.setUnderline(true);
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Highlight));
+    }
+};
 
 // Tree texts come from Windows-1252 bytes, so they convert back exactly; a text
 // typed in place may hold another character, which the title edit refuses, and
@@ -51,9 +70,11 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
     setIndentation(Indent);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setMouseTracking(true); // hot tracking: the item under the pointer is highlighted
+    setEditTriggers(QAbstractItemView::SelectedClicked); // a second click on the selected item
+    setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    setItemDelegate(new HotTrackingDelegate(this));
+    setViewportMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
     setUniformRowHeights(true);
 }
 

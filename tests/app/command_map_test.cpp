@@ -112,6 +112,42 @@ TEST(Toolbar, ButtonsShowTheirPicturesAndTheHighlightedOnesUnderThePointer)
     EXPECT_EQ(w.ToolBar1->height(), 24);
 }
 
+// True when the opaque pixels of `picture` appear somewhere in `shot`.
+bool ShowsPicture(const QImage& shot, const QImage& picture)
+{
+    const QImage big = shot.convertToFormat(QImage::Format_ARGB32);
+    const QImage small = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y + small.height() <= big.height(); ++y) {
+        for (int x = 0; x + small.width() <= big.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < small.height(); ++py) {
+                for (int px = 0; same && px < small.width(); ++px) {
+                    const QRgb p = small.pixel(px, py);
+                    same = qAlpha(p) == 0 || big.pixel(x + px, y + py) == p;
+                }
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(Toolbar, TheHighlightedPictureShowsWhileThePointerIsOverAButton)
+{
+    WindowFixture f(Library);
+    f.show();
+    QToolButton* button = f.window.btnDHCP;
+    const QImage normal = f.window.ImageList1[PictureDhcp].toImage();
+    const QImage highlighted = f.window.ImageList2[PictureDhcp].toImage();
+    EXPECT_TRUE(ShowsPicture(button->grab().toImage(), normal));
+    QTest::mouseMove(button, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->underMouse(); }, 2000));
+    button->repaint();
+    EXPECT_TRUE(ShowsPicture(button->grab().toImage(), highlighted));
+    EXPECT_FALSE(ShowsPicture(button->grab().toImage(), normal));
+}
+
 // Every shortcut works from an edit field, and the field keeps every character.
 struct ShortcutCase {
     const char* rule;
