@@ -74,6 +74,22 @@ TEST(Menus, MatchTheCommandTable)
     EXPECT_EQ(popup, (Rows{"MenuNEU: IP-Eintrag", "MenuNEU: Knoten"}));
 }
 
+TEST(Menus, OpenWithTheirAccessKeys)
+{
+    WindowFixture f(Library);
+    f.show();
+    const std::vector<std::pair<Qt::Key, QMenu*>> keys{{Qt::Key_D, f.window.Datei1},
+                                                       {Qt::Key_B, f.window.Bearbeiten1},
+                                                       {Qt::Key_K, f.window.Konfiguration1},
+                                                       {Qt::Key_H, f.window.Hilfe1}};
+    for (const auto& [key, menu] : keys) {
+        QTest::keyClick(f.window.tree, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << menu->title().toStdString();
+        menu->close();
+        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+    }
+}
+
 TEST(Toolbar, ButtonsShowTheirPicturesAndTheHighlightedOnesUnderThePointer)
 {
     WindowFixture f(Library);
