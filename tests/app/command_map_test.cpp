@@ -86,7 +86,7 @@ TEST(Menus, OpenWithTheirAccessKeys)
         QTest::keyClick(f.window.tree, key, Qt::AltModifier);
         EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << menu->title().toStdString();
         menu->close();
-        QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
     }
 }
 

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string RowName(const char* rule)
-{
-    std::string name = rule;
-    for (char& ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
-
 QStringList Children(const QTreeWidgetItem* node)
 {
     QStringList texts;

@@ -312,8 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       w.Bearbeiten1->close();
                                   });
                                   w.MainMenu1->setActiveAction(w.Bearbeiten1->menuAction());
-                                  QTest::qWaitFor([&] { return opened && !w.Bearbeiten1->isVisible(); }, 1000);
-                                  return opened;
+                                  return QTest::qWaitFor([&] { return opened && !w.Bearbeiten1->isVisible(); }, 1000);
                               },
                               false},
                     LeaveCase{"another window does not raise it",
