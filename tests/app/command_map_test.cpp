@@ -156,6 +156,12 @@ TEST(Toolbar, TheHighlightedPictureShowsWhileThePointerIsOverAButton)
     QToolButton* button = f.window.btnDHCP;
     const QImage normal = f.window.ImageList1[PictureDhcp].toImage();
     const QImage highlighted = f.window.ImageList2[PictureDhcp].toImage();
+    // The pointer may still stand where an earlier test left it: move it over the
+    // button and off again, so the button sees it leave.
+    QTest::mouseMove(button, QPoint(3, 3));
+    QTest::mouseMove(f.window.tree);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->underMouse(); }, 2000));
+    button->repaint();
     EXPECT_TRUE(ShowsPicture(button->grab().toImage(), normal));
     QTest::mouseMove(button, button->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->underMouse(); }, 2000));
