@@ -1,6 +1,6 @@
 #pragma once
 
-// A program folder for the window benchmarks: config.ini with 26 nodes of 400 entries
+// Program folders for the window benchmarks: config.ini with 26 nodes of 400 entries
 // each (all six keys per entry, Windows-1252, CR LF) and an empty adapter file, so the
 // window starts without a discovery run.
 
@@ -31,17 +31,29 @@ inline std::string BenchLibrary(int nodes = 26, int entries = 400)
     return text;
 }
 
-// Makes the folder once per process; ends in '/'.
+// A fresh folder with the adapter file and, unless empty, the library; ends in '/'.
+inline std::string MakeBenchProgramFolder(bool withLibrary)
+{
+    char pattern[] = "/tmp/tavolin_bench_XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("no temporary folder");
+    const std::string path = std::string(pattern) + "/";
+    if (withLibrary)
+        std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary();
+    std::ofstream(path + GetPCName() + ".ini", std::ios::binary) << "";
+    return path;
+}
+
+// The folder with the library, made once per process.
 inline const std::string& BenchProgramFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tavolin_bench_XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        const std::string path = std::string(pattern) + "/";
-        std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary();
-        std::ofstream(path + GetPCName() + ".ini", std::ios::binary) << "";
-        return path;
-    }();
+    static const std::string folder = MakeBenchProgramFolder(true);
+    return folder;
+}
+
+// A folder without config.ini, made once per process.
+inline const std::string& BenchEmptyProgramFolder()
+{
+    static const std::string folder = MakeBenchProgramFolder(false);
     return folder;
 }

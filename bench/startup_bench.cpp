@@ -3,8 +3,10 @@
 // library of 26 nodes x 400 entries, so the first show loads 10,426 items) against a
 // program that shows an empty Qt main window. Goal: at most 1.5 times as long.
 //
-// The benchmark runs itself as the measured program ("--child tavolin" or
-// "--child empty"); the child ends the moment its window has painted once.
+// Tavolin without a library shows what the window itself costs.
+//
+// The benchmark runs itself as the measured program ("--child tavolin <folder>" or
+// "--child empty <folder>"); the child ends the moment its window has painted once.
 
 #include <QApplication>
 #include <QEvent>
@@ -54,10 +56,9 @@ int RunChild(int argc, char** argv, const std::string& which, const std::string&
     return app.exec();
 }
 
-double RunOnce(const std::string& which)
+double RunOnce(const std::string& which, const std::string& folder = BenchProgramFolder())
 {
     const std::string self = ExecutablePath();
-    const std::string folder = BenchProgramFolder();
     std::vector<std::string> args{self, "--child", which, folder};
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -73,10 +74,10 @@ double RunOnce(const std::string& which)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-void Measure(benchmark::State& state, const std::string& which)
+void Measure(benchmark::State& state, const std::string& which, const std::string& folder)
 {
     for (auto _ : state) {
-        const double seconds = RunOnce(which);
+        const double seconds = RunOnce(which, folder);
         if (seconds < 0) {
             state.SkipWithError("the measured program failed");
             return;
@@ -87,26 +88,35 @@ void Measure(benchmark::State& state, const std::string& which)
 
 void BM_EmptyMainWindowToFirstPaint(benchmark::State& state)
 {
-    Measure(state, "empty");
+    Measure(state, "empty", BenchEmptyProgramFolder());
 }
 BENCHMARK(BM_EmptyMainWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TavolinToFirstPaint(benchmark::State& state)
 {
-    Measure(state, "tavolin");
+    Measure(state, "tavolin", BenchProgramFolder());
 }
 BENCHMARK(BM_TavolinToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TavolinWithoutLibraryToFirstPaint(benchmark::State& state)
+{
+    Measure(state, "tavolin", BenchEmptyProgramFolder());
+}
+BENCHMARK(BM_TavolinWithoutLibraryToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Both alternately, so the ratio is printed directly and load swings hit both alike.
 void BM_StartupRatio(benchmark::State& state)
 {
     double empty = 0;
     double tavolin = 0;
+    double withoutLibrary = 0;
     for (auto _ : state) {
-        empty += RunOnce("empty");
-        tavolin += RunOnce("tavolin");
+        empty += RunOnce("empty", BenchEmptyProgramFolder());
+        tavolin += RunOnce("tavolin", BenchProgramFolder());
+        withoutLibrary += RunOnce("tavolin", BenchEmptyProgramFolder());
     }
     state.counters["ratio"] = tavolin / empty;
+    state.counters["ratio_without_library"] = withoutLibrary / empty;
 }
 BENCHMARK(BM_StartupRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -119,6 +129,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return RunChild(1, argv, argv[2], argv[3]);
     BenchProgramFolder(); // made before the first measurement
+    BenchEmptyProgramFolder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
