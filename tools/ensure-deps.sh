@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
     qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils imagemagick locales
+    fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils xcompmgr imagemagick locales
     iproute2 dnsmasq-base isc-dhcp-client busybox udhcpc iputils-ping
 )
 
