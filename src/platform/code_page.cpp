@@ -1,31 +1,10 @@
 #include "platform/code_page.h"
 
 #include <QCoreApplication>
-#include <array>
+
+#include "platform/windows1252.h"
 
 namespace {
-
-// The bytes 0x80..0x9F; the rest of Windows-1252 equals ISO 8859-1. The five bytes
-// the code page leaves undefined keep their own value (C1 controls), so that every
-// byte survives a round trip through a widget.
-constexpr std::array<char16_t, 32> kHighControls = {
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-
-constexpr int kNoByte = -1;
-
-int ByteOf(char32_t character)
-{
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
-        return static_cast<int>(character);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == character)
-            return static_cast<int>(0x80 + i);
-    }
-    return kNoByte;
-}
 
 std::string MessageFor(char32_t character)
 {
@@ -51,9 +30,7 @@ CodePageError::CodePageError(char32_t character) : std::runtime_error(MessageFor
 
 char16_t FromAnsiChar(unsigned char byte)
 {
-    if (byte >= 0x80 && byte < 0xA0)
-        return kHighControls[byte - 0x80];
-    return byte;
+    return windows1252::CharacterOf(byte);
 }
 
 QString FromAnsi(const std::string& bytes)
@@ -75,8 +52,8 @@ std::string ToAnsi(const QString& text)
             character = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        int byte = ByteOf(character);
-        if (byte == kNoByte)
+        int byte = windows1252::ByteOf(character);
+        if (byte == windows1252::kNoByte)
             throw CodePageError(character);
         bytes.push_back(static_cast<char>(byte));
     }

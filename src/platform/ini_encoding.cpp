@@ -1,30 +1,19 @@
 #include "platform/ini_encoding.h"
 
-#include <array>
+#include "platform/windows1252.h"
 
 namespace {
 
-// Windows-1252 0x80..0x9F; the rest of the code page equals ISO 8859-1.
-constexpr std::array<char16_t, 32> kHighBytes = {
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
-
 char16_t UnitOf(unsigned char byte)
 {
-    return byte >= 0x80 && byte < 0xA0 ? kHighBytes[byte - 0x80] : byte;
+    return windows1252::CharacterOf(byte);
 }
 
+// A character the code page cannot hold reads as "?", as Windows reads it.
 char ByteOf(char16_t unit)
 {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-        return static_cast<char>(unit);
-    for (std::size_t i = 0; i < kHighBytes.size(); ++i) {
-        if (kHighBytes[i] == unit)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
+    const int byte = windows1252::ByteOf(unit);
+    return byte == windows1252::kNoByte ? '?' : static_cast<char>(byte);
 }
 
 bool IsHighSurrogate(char16_t unit)
