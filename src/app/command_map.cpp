@@ -8,10 +8,24 @@
 #include <QToolButton>
 
 #include "app/tfmain.h"
+#include "platform/code_page.h"
 #include "platform/error_text.h"
 #include "platform/system_info.h"
 
 namespace {
+
+// The executable's path is in the file system's encoding (UTF-8), the title rule works
+// on Windows-1252 text: convert on the way in and out, so "Ä" stays one letter.
+QString ErrorCaption()
+{
+    const QString path = QString::fromStdString(ExecutablePath());
+    try {
+        return FromAnsi(ApplicationTitle(ToAnsi(path)));
+    } catch (const CodePageError&) {
+        const QString name = path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        return name.left(1) + name.mid(1).toLower();
+    }
+}
 
 bool IsWidgetFocusMove(Qt::FocusReason reason)
 {
@@ -31,9 +45,8 @@ bool TFMain::runGuarded(const std::function<void()>& handler)
     } catch (...) {
         message = tr("Unbekannter Fehler").toStdString();
     }
-    // Error texts are UTF-8; the caption comes from the executable's file name.
-    dialogs().ShowError(QString::fromStdString(ApplicationTitle(ExecutablePath())),
-                        QString::fromStdString(ErrorDisplayText(message)));
+    // Error texts are UTF-8 (paths in them are file-system bytes, which are UTF-8 too).
+    dialogs().ShowError(ErrorCaption(), QString::fromStdString(ErrorDisplayText(message)));
     return false;
 }
 
