@@ -16,6 +16,9 @@ void TFMain::LoadAdapters()
     IniFile file(PCIniPath);
     std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
     if (descriptions.empty() && !FileExists(PCIniPath)) {
+        // A list left by an earlier discovery (one whose import failed) must not pass
+        // for this run's output.
+        DeleteFileQuietly(VbsPath + kAdapterListFile);
         ScriptSession::Current().Start(VbsPath, AdapterScriptArguments(VbsPath, PCName));
         WaitForScript();
         ImportAdapterFile();

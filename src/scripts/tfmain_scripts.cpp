@@ -160,6 +160,9 @@ void TFMain::ShowIPConfig()
     Protokoll->clear();
     Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
     Protokoll->appendPlainText(QString());
+    // An output file left by an earlier read-back (one whose read failed) must not be
+    // shown as this run's result.
+    DeleteFileQuietly(VbsPath + kIpConfigFile);
     ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(VbsPath, Adapters[k]));
     WaitForScript();
     AppendOutput(*Protokoll, VbsPath + kIpConfigFile);

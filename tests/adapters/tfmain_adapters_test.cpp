@@ -111,6 +111,17 @@ TEST(FirstShowDiscoveryFails, MissingListIsShownAndCreatesNoAdapterFile)
     EXPECT_TRUE(w.window().isVisible());
 }
 
+TEST(FirstShowDiscoveryFails, ListLeftByAnEarlierDiscoveryIsNotImported)
+{
+    ScriptWindow w(std::nullopt);
+    w.folder.write("Netadapter.txt", "alt\r\n00-11-22-33-44-55\r\n");
+    w.writeScript("adapter.vbs"); // writes no list this time
+    w.show();
+    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File not found.")});
+    EXPECT_FALSE(FileExists(w.window().PCIniPath));
+    EXPECT_EQ(w.window().Adapter->count(), 0);
+}
+
 TEST(FirstShowDiscoveryFails, MissingScriptIsNamed)
 {
     ScriptWindow w(std::nullopt);

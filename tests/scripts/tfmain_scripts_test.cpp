@@ -143,6 +143,15 @@ TEST_F(ScriptCommands, StaleMarkerDoesNotHandOverAnEarlierRunsOutput)
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(), QStringLiteral("neu")}));
 }
 
+TEST_F(ScriptCommands, OutputLeftByAnEarlierReadBackIsNotShownAsThisRunsResult)
+{
+    w.folder.write("ip.txt", "IP-Adresse: alt\r\n");
+    w.writeScript("getipconfig.vbs"); // writes no output this time
+    press(w.window().ipconfig, Qt::Key_F4);
+    EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString()}));
+    EXPECT_TRUE(w.dialogs->errors().empty());
+}
+
 TEST_F(ScriptCommands, FieldWindows1252CannotHoldChangesNothing)
 {
     w.window().Status->setPanelText(1, QStringLiteral("vorher"));
