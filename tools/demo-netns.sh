@@ -35,8 +35,11 @@ die() {
 run_quiet() { "$@" >/dev/null 2>&1; }
 
 # Removes everything the demo made; safe to run more than once and after a partial setup.
+# Signals are ignored meanwhile: a second Ctrl+C or kill while it waits for the
+# namespace's processes to end must not leave the namespaces and the server behind.
 cleanup() {
-    trap - EXIT INT TERM HUP
+    trap - EXIT
+    trap '' INT TERM HUP
     local id=""
     [[ -e /run/netns/$ns ]] && id=$(stat -L -c %i "/run/netns/$ns" 2>/dev/null)
     stop_namespace_processes

@@ -2,6 +2,8 @@
 # they skip otherwise, and fail instead with CI=true).
 add_test(NAME vbs_netns_scripts COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/netns_scripts_test.sh)
 set_tests_properties(vbs_netns_scripts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+add_test(NAME vbs_demo_netns COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/demo_netns_test.sh)
+set_tests_properties(vbs_demo_netns PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 # The window's handlers with the real scripts; the binary runs only inside the namespace.
 add_executable(tfmain_netns_program ${CMAKE_CURRENT_LIST_DIR}/tfmain_netns_program.cpp)
