@@ -1,30 +1,15 @@
 #include "util/move_section.h"
 
 #include "platform/ini_file.h"
-
-namespace {
-
-// Section names are matched without regard to case; the node letters are ASCII.
-bool SameSection(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "platform/ini_text.h"
 
 bool MoveSection(IniFile& ini, const std::string& source, const std::string& target)
 {
     if (!ini.SectionExists(source))
         return false;
-    // Erasing and rewriting a section onto itself would only reorder the file.
-    if (SameSection(source, target))
+    // The same section as the file matches names (case, blanks): erasing and
+    // rewriting it onto itself would only move it to the end of the file.
+    if (FoldIniName(source) == FoldIniName(target))
         return true;
     const std::vector<std::string> lines = ini.ReadSectionValues(source);
     ini.EraseSection(source);

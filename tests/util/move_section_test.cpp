@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnchangedCase{"source without keys gives false", {"[A]", "Root=x", "[B]", "; kein Schlüssel"}, "B", "A", false},
         UnchangedCase{"source onto itself keeps its keys and place", ThreeNodes, "B", "B", true},
         UnchangedCase{"names match without regard to case", ThreeNodes, "b", "B", true},
+        UnchangedCase{
+            "accented names match without regard to case", {"[\xC4]", "Root=x", "[B]", "Root=y"}, "\xE4", "\xC4", true},
+        UnchangedCase{"blanks around names are ignored", ThreeNodes, " B", "B\t", true},
         UnchangedCase{"missing file gives false", {}, "A", "B", false}),
     [](const auto& info) {
         std::string name = info.param.rule;
