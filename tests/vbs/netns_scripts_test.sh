@@ -111,6 +111,8 @@ rejected_rows() {
 non-contiguous mask|198.51.100.20|255.255.0.255|||Büro mit DHCP (tvlan0)|ungültige Subnetzmaske: „255.255.0.255“
 prefix 0 mask|198.51.100.20|0.0.0.0|||Büro mit DHCP (tvlan0)|ungültige Subnetzmaske
 gateway outside the subnet|198.51.100.20|255.255.255.128|198.51.100.200||Büro mit DHCP (tvlan0)|Gateway 198.51.100.200 liegt nicht im Subnetz 198.51.100.0/25
+gateway is the broadcast address|198.51.100.20|255.255.255.128|198.51.100.127||Büro mit DHCP (tvlan0)|Gateway 198.51.100.127 ist im Subnetz 198.51.100.0/25 nicht als Rechneradresse verwendbar
+gateway is the network address|198.51.100.20|255.255.255.128|198.51.100.0||Büro mit DHCP (tvlan0)|Gateway 198.51.100.0 ist im Subnetz 198.51.100.0/25 nicht als Rechneradresse verwendbar
 octet above 255|198.51.100.256|255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse: „198.51.100.256“
 five octets|198.51.100.20.1|255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse
 empty address|   |255.255.255.128|||Büro mit DHCP (tvlan0)|ungültige IP-Adresse
