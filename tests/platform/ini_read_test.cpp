@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "support/core/utf16_bytes.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -48,17 +50,6 @@ auto Values(std::string section)
             joined += line + "|";
         return joined;
     };
-}
-
-// UTF-16LE bytes with the byte-order mark, for text of code points below U+10000.
-std::string Utf16(const std::u16string& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
 }
 
 // Row names spell the rule, so a failure names it.
@@ -157,17 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, IniRead,
-    ::testing::Values(ReadCase{"a UTF-8 byte-order mark belongs to the first line", "\xEF\xBB\xBF[s]\r\nk=v\r\n",
-                               Read("s", "k"), "<default>"},
-                      ReadCase{"Windows-1252 bytes are read as they are", "[s]\r\nk=Gr\xFC\xDF\x65 \x80\r\n",
-                               Read("s", "k"), "Gr\xFC\xDF\x65 \x80"},
-                      ReadCase{"a UTF-16LE file is read as Windows-1252", Utf16(u"[s]\r\nk=Gr\u00FC\u00DFe \u20AC\r\n"),
-                               Read("s", "k"), "Gr\xFC\xDF\x65 \x80"},
-                      ReadCase{"UTF-16LE names match too", Utf16(u"[\u00C4]\nK\u0160=v"), Read("\xE4", "k\x9A"), "v"},
-                      ReadCase{"a character outside Windows-1252 reads as ?", Utf16(u"[s]\r\nk=a\u03A9b\r\n"),
-                               Read("s", "k"), "a?b"},
-                      ReadCase{"undefined Windows-1252 bytes come from C1 controls",
-                               Utf16(u"[s]\r\nk=\u0081\u009D\r\n"), Read("s", "k"), "\x81\x9D"}),
+    ::testing::Values(
+        ReadCase{"a UTF-8 byte-order mark belongs to the first line", "\xEF\xBB\xBF[s]\r\nk=v\r\n", Read("s", "k"),
+                 "<default>"},
+        ReadCase{"Windows-1252 bytes are read as they are", "[s]\r\nk=Gr\xFC\xDF\x65 \x80\r\n", Read("s", "k"),
+                 "Gr\xFC\xDF\x65 \x80"},
+        ReadCase{"a UTF-16LE file is read as Windows-1252", Utf16LeFile(u"[s]\r\nk=Gr\u00FC\u00DFe \u20AC\r\n"),
+                 Read("s", "k"), "Gr\xFC\xDF\x65 \x80"},
+        ReadCase{"UTF-16LE names match too", Utf16LeFile(u"[\u00C4]\nK\u0160=v"), Read("\xE4", "k\x9A"), "v"},
+        ReadCase{"a character outside Windows-1252 reads as ?", Utf16LeFile(u"[s]\r\nk=a\u03A9b\r\n"), Read("s", "k"),
+                 "a?b"},
+        ReadCase{"undefined Windows-1252 bytes come from C1 controls", Utf16LeFile(u"[s]\r\nk=\u0081\u009D\r\n"),
+                 Read("s", "k"), "\x81\x9D"}),
     RuleName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 
+#include "support/core/utf16_bytes.h"
+
 namespace {
 
 using Bytes = std::optional<std::string>; // nullopt: no file at all
@@ -56,16 +58,6 @@ auto Delete(std::string section, std::string key)
 auto Erase(std::string section)
 {
     return [=](IniFile& ini) { ini.EraseSection(section); };
-}
-
-std::string Utf16(const std::u16string& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
 }
 
 class IniWrite : public ::testing::TestWithParam<WriteCase> {
@@ -176,20 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EraseSection on a missing file creates nothing", kNoFile, Erase("s"), kNoFile}),
     RuleName);
 
-INSTANTIATE_TEST_SUITE_P(Utf16Files, IniWrite,
-                         ::testing::Values(WriteCase{"an update stays UTF-16LE", Utf16(u"[s]\r\nk=1\r\n"),
-                                                     Write("s", "k", "\xE4\x80"), Utf16(u"[s]\r\nk=\u00E4\u20AC\r\n")},
-                                           WriteCase{"untouched lines keep characters outside Windows-1252",
-                                                     Utf16(u"[s]\r\nx=\u03A9\U0001F600\r\nk=1"), Write("s", "k", "2"),
-                                                     Utf16(u"[s]\r\nx=\u03A9\U0001F600\r\nk=2")},
-                                           WriteCase{"a new key and section are written UTF-16LE", Utf16(u"[s]\nk=1"),
-                                                     Write("t", "j", "\x81"),
-                                                     Utf16(u"[s]\nk=1\r\n[t]\r\nj=\u0081\r\n")},
-                                           WriteCase{"a file of just the byte-order mark", Utf16(u""),
-                                                     Write("s", "k", "v"), Utf16(u"[s]\r\nk=v\r\n")},
-                                           WriteCase{"a deletion keeps the byte-order mark",
-                                                     Utf16(u"[s]\r\nk=1\r\n[t]\r\n"), Erase("s"), Utf16(u"[t]\r\n")}),
-                         RuleName);
+INSTANTIATE_TEST_SUITE_P(
+    Utf16Files, IniWrite,
+    ::testing::Values(WriteCase{"an update stays UTF-16LE", Utf16LeFile(u"[s]\r\nk=1\r\n"), Write("s", "k", "\xE4\x80"),
+                                Utf16LeFile(u"[s]\r\nk=\u00E4\u20AC\r\n")},
+                      WriteCase{"untouched lines keep characters outside Windows-1252",
+                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=1"), Write("s", "k", "2"),
+                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=2")},
+                      WriteCase{"a new key and section are written UTF-16LE", Utf16LeFile(u"[s]\nk=1"),
+                                Write("t", "j", "\x81"), Utf16LeFile(u"[s]\nk=1\r\n[t]\r\nj=\u0081\r\n")},
+                      WriteCase{"a file of just the byte-order mark", Utf16LeFile(u""), Write("s", "k", "v"),
+                                Utf16LeFile(u"[s]\r\nk=v\r\n")},
+                      WriteCase{"a deletion keeps the byte-order mark", Utf16LeFile(u"[s]\r\nk=1\r\n[t]\r\n"),
+                                Erase("s"), Utf16LeFile(u"[t]\r\n")}),
+    RuleName);
 
 INSTANTIATE_TEST_SUITE_P(Refusals, IniWrite,
                          ::testing::Values(WriteCase{"a CR LF in a value is refused", "[s]\r\nk=1\r\n",
