@@ -209,8 +209,10 @@ tv_resolv_guard() {
 # ---- current configuration (readable without privileges) ----
 
 tv_addresses() { # IF: "address/prefix dynamic?" per global IPv4 address
+    # A point-to-point address reads "inet A peer B/N": the prefix is the peer's, A is /32.
     ip -4 -o addr show dev "$1" scope global 2>/dev/null |
         awk '{ for (i = 1; i < NF; i++) if ($i == "inet") a = $(i + 1)
+               if (a !~ /\//) a = a "/32"
                d = ""; for (i = 1; i <= NF; i++) if ($i == "dynamic") d = " dynamic"
                print a d }'
 }

@@ -151,6 +151,14 @@ test_unknown_adapter_readback() {
         $'Adapter: Nirgendwo (tvnone0)\nFehler: Adapter nicht gefunden' "$(readback "Nirgendwo (tvnone0)")"
 }
 
+# A point-to-point address (as on PPP or VPN links) is written "A peer B/N": A alone is /32.
+test_peer_address_readback() {
+    ip addr add 198.51.100.150 peer 198.51.100.151/32 dev tvlan1
+    [[ $(readback "$lab") == *$'IP-Adresse: 198.51.100.150\nSubnetzmaske: 255.255.255.255\n'* ]] ||
+        fail "read-back of a point-to-point address lacks its mask:"$'\n'"$(readback "$lab")"
+    ip addr del 198.51.100.150 peer 198.51.100.151/32 dev tvlan1
+}
+
 # An unprivileged user without NetworkManager changes nothing and is told why.
 test_without_privileges() {
     local folder=$work/user/vbs/ before
@@ -312,6 +320,7 @@ inside() { # SOURCE-DIR WORK-DIR
     test_dhcp udhcpc
     test_rejected
     test_unknown_adapter_readback
+    test_peer_address_readback
     test_without_privileges
     for signal in TERM HUP INT; do test_marker_after_signal "$signal"; done
     test_networkmanager
