@@ -61,6 +61,19 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
     }
 
+    // A write of this test's file by an unprivileged user; true when it raised IniWriteError.
+    bool WriteRefusedAsUser() const
+    {
+        return AsUser([&] {
+                   try {
+                       IniFile(m_path).WriteString("s", "k", "2");
+                       return 1;
+                   } catch (const IniWriteError&) {
+                       return 0;
+                   }
+               }) == 0;
+    }
+
     QTemporaryDir m_dir;
     std::string m_path = In("config.ini");
 };
@@ -161,15 +174,7 @@ TEST_F(IniSafety, AReadOnlyFileIsNotReplaced)
     Put(m_path, "[s]\r\nk=1\r\n");
     chmod(m_path.c_str(), 0444);
     chmod(m_dir.path().toStdString().c_str(), 0777);
-    const int code = AsUser([&] {
-        try {
-            IniFile(m_path).WriteString("s", "k", "2");
-            return 1;
-        } catch (const IniWriteError&) {
-            return 0;
-        }
-    });
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(WriteRefusedAsUser());
     EXPECT_EQ(Bytes(m_path), "[s]\r\nk=1\r\n");
 }
 
@@ -178,15 +183,7 @@ TEST_F(IniSafety, AFileThatCannotBeReadIsNotOverwritten)
     Put(m_path, "[s]\r\nother=keep\r\n");
     chmod(m_path.c_str(), 0222);
     chmod(m_dir.path().toStdString().c_str(), 0777);
-    const int code = AsUser([&] {
-        try {
-            IniFile(m_path).WriteString("s", "k", "2");
-            return 1;
-        } catch (const IniWriteError&) {
-            return 0;
-        }
-    });
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(WriteRefusedAsUser());
     EXPECT_EQ(Bytes(m_path), "[s]\r\nother=keep\r\n");
 }
 
