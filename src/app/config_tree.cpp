@@ -124,6 +124,17 @@ void ConfigTree::sortAll()
     sortItems(0, Qt::AscendingOrder);
 }
 
+void ConfigTree::finishEditing()
+{
+    if (m_committing)
+        return;
+    QWidget* editor = m_editedIndex.isValid() ? indexWidget(m_editedIndex) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void ConfigTree::mousePressEvent(QMouseEvent* event)
 {
     m_leftPressed = event->button() == Qt::LeftButton;

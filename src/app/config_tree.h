@@ -61,6 +61,10 @@ public:
     // True while an item's text is being edited in place.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // Ends an open in-place edit as leaving the editor does (the edited handler runs),
+    // so that a rebuild of the tree afterwards sees what the handler stored.
+    void finishEditing();
+
     // Sorts both levels by text, stable for equal texts.
     void sortAll();
 

@@ -37,6 +37,9 @@ void SortLibrary(std::vector<LibraryNode>& library)
 
 void TFMain::LoadTree()
 {
+    // Clearing the tree under an open title edit would end the edit in the middle of
+    // the rebuild: its title would reach the file after the file was read.
+    tree->finishEditing();
     Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
     std::vector<LibraryNode> library;
     {

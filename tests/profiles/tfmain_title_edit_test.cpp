@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "support/core/failing_writes.h"
@@ -204,6 +205,21 @@ TEST_F(TitleEdit, AFailingWriteIsShownAndTheItemKeepsItsTitle)
                                                                               " kann nicht geschrieben werden.")});
     EXPECT_EQ(file(), before);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Platz 1", "  Platz 2", "Werkstatt"}));
+}
+
+TEST_F(TitleEdit, SavingWhileATitleIsEditedAsksBeforeTheTreeIsRebuiltSoTreeAndFileAgree)
+{
+    ClickItem(*f.window.tree, item("Platz 2"));
+    ASSERT_TRUE(startWithCtrlT());
+    typeTitle(QStringLiteral("Alpha"));
+    f.dialogs.yesNoAnswers.push_back(true);
+    ASSERT_TRUE(f.window.SaveEintrag->isEnabled());
+    QTest::mouseClick(f.window.SaveEintrag, Qt::LeftButton); // takes no focus: the editor stays open
+    EXPECT_EQ(questions(), Question("Alpha"));
+    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha",
+                                           "1IP=", "1DNS=", "1GW=", "1Subnet=", "[B]", "Root=Werkstatt"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
+    EXPECT_TRUE(f.dialogs.errors().empty());
 }
 
 TEST_F(TitleEdit, AnEditStillOpenWhenTheWindowGoesAsksNothing)
