@@ -77,3 +77,12 @@ ScriptError ScriptError::StaleMarker(const std::string& markerPath)
             .arg(PathText(markerPath));
     return ScriptError(Kind::StaleMarker, markerPath, message.toStdString());
 }
+
+ScriptError ScriptError::StillRunning(const std::string& script)
+{
+    const QString message =
+        tr("Das Skript \"%1\" läuft nach Ablauf der Wartezeit noch; es wurde kein weiteres Skript gestartet. "
+           "Bitte warten, bis es beendet ist")
+            .arg(PathText(script));
+    return ScriptError(Kind::StillRunning, script, message.toStdString());
+}

@@ -13,12 +13,14 @@ public:
         BoundReached,       // boundMs: the bound that was reached
         EndedWithoutMarker, // the script's process ended and no marker followed
         StaleMarker,        // a marker from an earlier run could not be deleted
+        StillRunning,       // a script given up at the bound has not ended yet
     };
 
     static ScriptError CannotStart(const std::string& script, int error);
     static ScriptError BoundReached(const std::string& script, std::uint64_t boundMs);
     static ScriptError EndedWithoutMarker(const std::string& script);
     static ScriptError StaleMarker(const std::string& markerPath);
+    static ScriptError StillRunning(const std::string& script);
 
     Kind kind() const { return m_kind; }
     const std::string& path() const { return m_path; }

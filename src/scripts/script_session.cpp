@@ -17,6 +17,11 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
 {
     const std::string marker = vbsPath + kMarkerFile;
     m_started.reset();
+    if (m_abandoned) {
+        if (!launcher->HasEnded(m_abandoned->process))
+            throw ScriptError::StillRunning(m_abandoned->script);
+        m_abandoned.reset();
+    }
     if (FileExists(marker)) {
         DeleteFileQuietly(marker);
         if (FileExists(marker))
@@ -38,6 +43,7 @@ void ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs, cons
     const std::string marker = vbsPath + kMarkerFile;
     switch (WaitForMarker(marker, started.process, settings, *clock, *launcher, processEvents)) {
     case MarkerWaitResult::BoundReached:
+        m_abandoned = started; // not killed: that could cut a network change off half-way
         throw ScriptError::BoundReached(started.script, boundMs);
     case MarkerWaitResult::EndedWithoutMarker:
         throw ScriptError::EndedWithoutMarker(started.script);

@@ -29,7 +29,9 @@ public:
     // Deletes a marker left in vbsPath by an earlier run (so it cannot end this run's
     // wait and hand over another run's output), then starts the script arguments[0]
     // through ShellOpen("wscript.exe", arguments) and remembers it.
-    // Raises ScriptError when the old marker stays or the script cannot be started.
+    // Raises ScriptError when the old marker stays, when a script given up at the
+    // bound still runs (its late marker would end this run's wait), or when the
+    // script cannot be started.
     void Start(const std::string& vbsPath, const std::vector<std::string>& arguments);
 
     // Waits for the marker of the script started last (see WaitForMarker), handles
@@ -41,4 +43,5 @@ public:
 
 private:
     std::optional<StartedProgram> m_started;
+    std::optional<StartedProgram> m_abandoned; // given up at the bound, maybe still running
 };

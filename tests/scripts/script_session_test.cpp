@@ -1,6 +1,7 @@
 #include "scripts/script_session.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -145,6 +146,37 @@ TEST_F(ScriptSessionTest, ScriptThatNeverWritesTheMarkerEndsAtTheBound)
                                                  "\" hat sich nach 0,3 Sekunden nicht zurückgemeldet (keine Datei "
                                                  "\"ok\"); der Befehl wurde abgebrochen");
     }
+}
+
+TEST_F(ScriptSessionTest, NoScriptStartsWhileOneGivenUpAtTheBoundStillRuns)
+{
+    // Its late marker would otherwise end the next run's wait and hand over the wrong output.
+    folder.writeScript("setdhcp.vbs", "sleep 0.6\n: > \"$2ok\"\n");
+    folder.writeRecordingScript("getipconfig.vbs", ": > \"$2ok\"\n");
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    EXPECT_THROW(session.Wait(folder.vbsPath(), 100, [] {}), ScriptError);
+    try {
+        session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), "eth0"));
+        ADD_FAILURE() << "started";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.kind(), ScriptError::Kind::StillRunning);
+        EXPECT_NE(std::string(error.what()).find(folder.path("setdhcp.vbs")), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(folder.exists("getipconfig.vbs.args"));
+
+    // Once it has ended, scripts start again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), "eth0"));
+                return true;
+            } catch (const ScriptError&) {
+                return false;
+            }
+        },
+        5000));
+    session.Wait(folder.vbsPath(), 10000, [] {});
+    EXPECT_TRUE(folder.exists("getipconfig.vbs.args"));
 }
 
 TEST_F(ScriptSessionTest, ScriptThatEndsWithoutMarkerFailsAfterTheGraceTime)
