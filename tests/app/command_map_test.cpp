@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
+
 #include "app/pictures.h"
 #include "platform/ini_file.h"
 #include "support/gui/tree_helpers.h"
@@ -19,14 +21,6 @@
 namespace {
 
 using Rows = std::vector<std::string>;
-
-std::string RowName(const char* rule)
-{
-    std::string name = rule;
-    for (char& ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
 
 const std::string Library = ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1"});
 

@@ -12,18 +12,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
+
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
 namespace {
-
-std::string RowName(const char* rule)
-{
-    std::string name = rule;
-    for (char& ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
 
 // Labor (A): entries "Platz 1" (full) and "Platz 2" (no IP); Werkstatt (B): no entries.
 std::string TwoNodes()

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
+
 #include "platform/ini_file.h"
 #include "support/core/failing_writes.h"
 #include "support/core/library_file.h"
 #include "support/core/replace_counter.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-std::string RowName(const char* rule)
-{
-    std::string name = rule;
-    for (char& ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
 
 // Six keys of entry n in the order a full entry is written, values naming the entry.
 Lines Entry(int n, bool withDns = true)
@@ -34,23 +26,6 @@ Lines Entry(int n, bool withDns = true)
 void Append(Lines& lines, const Lines& more)
 {
     lines.insert(lines.end(), more.begin(), more.end());
-}
-
-Lines Join(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const Lines& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// Nodes with one-letter titles from "A" on, at the letters of the node sequence.
-Lines Nodes(const std::string& letters)
-{
-    Lines lines;
-    for (char letter : letters)
-        lines.insert(lines.end(), {std::string("[") + letter + "]", std::string("Root=Knoten ") + letter});
-    return lines;
 }
 
 // ---- deleting an entry ----

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
+
 #include "support/core/failing_writes.h"
 #include "support/gui/modal_answer.h"
 #include "support/gui/tree_helpers.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
 Lines Entry(int n)
@@ -23,14 +24,6 @@ Lines Entry(int n)
     const std::string k = std::to_string(n);
     return {k + "Titel=Platz " + k, k + "IP=10.0.0." + k,      k + "DNS=10.0.1." + k,
             k + "GW=10.0.2." + k,   k + "Subnet=255.0.0." + k, k + "Hinweis=Notiz " + k};
-}
-
-Lines Join(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const Lines& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 Lines Node(char letter, const std::string& title)

@@ -7,38 +7,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
+
 #include "support/core/failing_writes.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-std::string RowName(const char* rule)
-{
-    std::string name = rule;
-    for (char& ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
-
-Lines Join(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const Lines& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-// Nodes titled "Knoten X" at the given letters.
-Lines Nodes(const std::string& letters)
-{
-    Lines lines;
-    for (char letter : letters)
-        lines.insert(lines.end(), {std::string("[") + letter + "]", std::string("Root=Knoten ") + letter});
-    return lines;
-}
 
 const std::string AllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\^_`";
 
