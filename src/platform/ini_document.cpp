@@ -163,12 +163,34 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key)
     return true;
 }
 
+// True when the lines kept by erasing the block at index would begin the file with the
+// UTF-16LE byte-order mark: the whole file would then read as UTF-16 and lose every key.
+bool IniDocument::ErasureWouldStartWithBom(std::size_t index) const
+{
+    if (m_encoding != IniEncoding::Ansi || index != 1 || !m_blocks[0].lines.empty())
+        return false;
+    for (const IniLine& line : m_blocks[index].lines) {
+        if (line.Kind() == IniLineKind::Section || line.Kind() == IniLineKind::Key)
+            continue;
+        std::string bytes;
+        line.AppendTo(bytes, m_encoding);
+        return bytes.starts_with(kUtf16LeBom);
+    }
+    return false;
+}
+
 bool IniDocument::EraseSection(std::string_view section)
 {
-    const Block* block = FindBlock(section);
+    Block* block = FindBlock(section);
     if (!block)
         return false;
     const std::size_t index = static_cast<std::size_t>(block - m_blocks.data());
+    if (ErasureWouldStartWithBom(index)) {
+        // Keep the header: a section without keys reads exactly as a missing one.
+        std::erase_if(block->lines, [](const IniLine& line) { return line.Kind() == IniLineKind::Key; });
+        IndexKeys(*block);
+        return true;
+    }
     // The kept lines hold no key, so they may join the previous block unindexed.
     std::vector<IniLine>& previous = m_blocks[index - 1].lines;
     for (IniLine& line : m_blocks[index].lines) {

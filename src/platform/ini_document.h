@@ -49,6 +49,7 @@ private:
         int lastKey = -1;
     };
 
+    bool ErasureWouldStartWithBom(std::size_t index) const;
     const Block* FindBlock(std::string_view section) const;
     Block* FindBlock(std::string_view section);
     static const IniLine* FindLine(const Block& block, std::string_view key);

@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EraseSection removes the first of duplicate sections", "[s]\r\nk=1\r\n[S]\r\nk=2\r\n", Erase("s"),
                   "[S]\r\nk=2\r\n"},
         WriteCase{"EraseSection keeps keys before the first header", "k=1\r\n[]\r\nk=2\r\n", Erase(""), "k=1\r\n"},
+        WriteCase{"EraseSection keeps the header when the file would start with a UTF-16 mark",
+                  "[s]\r\n\xFF\xFEodd\r\nk=1\r\n[a]\r\nx=1\r\n", Erase("s"), "[s]\r\n\xFF\xFEodd\r\n[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection of a missing section changes nothing", "[a]\r\nx=1\r\n", Erase("s"), "[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection on a missing file creates nothing", kNoFile, Erase("s"), kNoFile}),
     RuleName);
