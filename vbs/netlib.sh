@@ -171,15 +171,15 @@ tv_friendly_name() {
 
 tv_netns_id() { tv_l=$(readlink "/proc/${1:-$$}/ns/net" 2>/dev/null) && tv_l=${tv_l#*[} && printf '%s' "${tv_l%]}"; }
 
-# The processes with this command name, without a process per candidate.
-tv_pids_of() {
-    tv_want=$1
+# The processes with one of these command names, without a process per candidate.
+tv_pids_of() { # COMMAND-NAME...
+    tv_wanted=" $* "
     set +f
     set -- /proc/[0-9]*
     set -f
     for tv_dir; do
         { read -r tv_comm <"$tv_dir/comm"; } 2>/dev/null || continue
-        [ "$tv_comm" = "$tv_want" ] && printf '%s\n' "${tv_dir#/proc/}"
+        case $tv_wanted in *" $tv_comm "*) printf '%s\n' "${tv_dir#/proc/}" ;; esac
     done
 }
 
@@ -242,18 +242,13 @@ tv_our_client() { # IF: pid of the client that one of our scripts started
 }
 
 # Every dhclient or udhcpc of this interface in this namespace, ours or not.
-tv_dhcp_pids() {
+tv_dhcp_pids() { # IF
     tv_myns=$(tv_netns_id)
     tv_want=$1
-    set +f
-    set -- /proc/[0-9]*
-    set -f
-    for tv_dir; do
-        { read -r tv_comm <"$tv_dir/comm"; } 2>/dev/null || continue
-        case $tv_comm in dhclient | udhcpc) ;; *) continue ;; esac
-        [ "$(tv_netns_id "${tv_dir#/proc/}")" = "$tv_myns" ] || continue
-        tr '\000' '\n' <"$tv_dir/cmdline" 2>/dev/null | grep -qxF -e "$tv_want" -e "-i$tv_want" -e "--interface=$tv_want" &&
-            printf '%s\n' "${tv_dir#/proc/}"
+    for tv_dpid in $(tv_pids_of dhclient udhcpc); do
+        [ "$(tv_netns_id "$tv_dpid")" = "$tv_myns" ] || continue
+        tr '\000' '\n' <"/proc/$tv_dpid/cmdline" 2>/dev/null | grep -qxF -e "$tv_want" -e "-i$tv_want" -e "--interface=$tv_want" &&
+            printf '%s\n' "$tv_dpid"
     done
 }
 
