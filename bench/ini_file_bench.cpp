@@ -3,8 +3,8 @@
 // so a load of 26 nodes x 400 entries (62,453 reads) should cost at most three times
 // one parse of the file. Also: one WriteString on that file (a locked, flushed replace).
 
-#include "platform/ini_cache.h"
-#include "platform/ini_file.h"
+#include "platform/ini/ini_cache.h"
+#include "platform/ini/ini_file.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <memory>
 
-#include "app/tfmain.h"
+#include "gui/tfmain.h"
 #include "bench_library.h"
-#include "platform/ini_cache.h"
-#include "platform/ini_file.h"
-#include "profiles/library_reader.h"
+#include "platform/ini/ini_cache.h"
+#include "platform/ini/ini_file.h"
+#include "library/library_reader.h"
 
 namespace {
 

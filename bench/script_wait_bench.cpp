@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "app/tfmain.h"
+#include "gui/tfmain.h"
 #include "scripts/script_arguments.h"
 #include "scripts/script_session.h"
 

@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/look.h"
-#include "app/tfmain.h"
+#include "gui/look.h"
+#include "gui/tfmain.h"
 #include "bench_library.h"
 #include "platform/system_info.h"
 

@@ -6,11 +6,11 @@
 // - a change leaves every other key's value as it was;
 // - IniFile on a real file gives the same bytes and reads as the document model.
 
-#include "platform/ini_document.h"
-#include "platform/ini_edit.h"
-#include "platform/ini_file.h"
-#include "platform/ini_line.h"
-#include "platform/ini_text.h"
+#include "platform/ini/ini_document.h"
+#include "platform/ini/ini_edit.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/ini_line.h"
+#include "platform/ini/ini_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 std::string AdapterSection(int n)
 {

@@ -1,7 +1,7 @@
 #include "adapters/adapter_import.h"
 
 #include "adapters/adapter_file.h"
-#include "platform/ini_file.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 
 int ImportAdapterList(const std::string& listPath, const std::string& iniPath)

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "app/look.h"
-#include "app/tfmain.h"
+#include "gui/look.h"
+#include "gui/tfmain.h"
 #include "platform/system_info.h"
 
 int main(int argc, char** argv)

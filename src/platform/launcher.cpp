@@ -67,6 +67,7 @@ ProcessId PosixLauncher::Start(const std::string& program, const std::vector<std
     if (error != 0)
         throw LaunchError(program, error);
     m_running.insert(pid);
+    m_ended.erase(pid); // a reused process id: forget the old process's status
     return pid;
 }
 
@@ -83,7 +84,19 @@ bool PosixLauncher::HasEnded(ProcessId process)
         return false;
     // Reaped now, or (ECHILD) already reaped elsewhere: either way it has ended.
     m_running.erase(process);
+    if (result == process)
+        m_ended[process] = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return true;
+}
+
+std::optional<int> PosixLauncher::ExitStatus(ProcessId process)
+{
+    if (!HasEnded(process))
+        return std::nullopt;
+    const auto found = m_ended.find(process);
+    if (found == m_ended.end())
+        return std::nullopt;
+    return found->second;
 }
 
 void PosixLauncher::ReapEnded()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,15 @@ public:
 
     // Reaps every started process that has ended by now. Never blocks.
     virtual void ReapEnded() = 0;
+
+    // How the process ended, once HasEnded has seen it end: its exit status (0 to 255),
+    // or 128 + the signal's number when a signal ended it. Empty while it runs, or when
+    // this launcher could not learn it. Never blocks.
+    virtual std::optional<int> ExitStatus(ProcessId process)
+    {
+        (void)process;
+        return std::nullopt;
+    }
 };
 
 // Starts programs with posix_spawn and remembers them until they are reaped, so no
@@ -48,9 +59,11 @@ public:
     ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) override;
     bool HasEnded(ProcessId process) override;
     void ReapEnded() override;
+    std::optional<int> ExitStatus(ProcessId process) override;
 
 private:
     std::set<ProcessId> m_running;
+    std::map<ProcessId, int> m_ended; // exit statuses of the processes reaped so far
 };
 
 // The launcher the program uses; the same object for the whole run.

@@ -34,10 +34,11 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
     }
 }
 
-void ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs, const std::function<void()>& processEvents)
+std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs,
+                                       const std::function<void()>& processEvents)
 {
     if (!m_started)
-        return;
+        return std::nullopt;
     const StartedProgram started = *std::exchange(m_started, std::nullopt);
     const MarkerWaitSettings settings{boundMs, graceMs, pollMs};
     const std::string marker = vbsPath + kMarkerFile;
@@ -51,6 +52,23 @@ void ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs, cons
         break;
     }
     Delay(pauseMs, *clock, processEvents);
+    const std::optional<int> status = ExitStatusAfterMarker(started.process, processEvents);
     DeleteFileQuietly(marker);
     launcher->ReapEnded();
+    return status;
+}
+
+// A script writes its marker from its exit trap, so it ends right after; a script that
+// runs on for longer than the grace time keeps its status unknown.
+std::optional<int> ScriptSession::ExitStatusAfterMarker(ProcessId process,
+                                                        const std::function<void()>& processEvents)
+{
+    const std::uint64_t start = clock->NowMs();
+    while (!launcher->HasEnded(process)) {
+        if (clock->NowMs() - start >= graceMs)
+            return std::nullopt;
+        processEvents();
+        clock->SleepMs(pollMs);
+    }
+    return launcher->ExitStatus(process);
 }

@@ -36,12 +36,17 @@ public:
 
     // Waits for the marker of the script started last (see WaitForMarker), handles
     // events for pauseMs more (Delay), deletes the marker and reaps what has ended.
-    // Raises ScriptError when the bound is reached or the script ended without a
+    // Returns the script's exit status (see Launcher::ExitStatus) when it has ended
+    // within graceMs after the pause; empty when it still runs or its status is not
+    // known. Raises ScriptError when the bound is reached or the script ended without a
     // marker; the marker is then not looked for again. Without a started script it
-    // returns at once.
-    void Wait(const std::string& vbsPath, std::uint64_t boundMs, const std::function<void()>& processEvents);
+    // returns at once, with no status.
+    std::optional<int> Wait(const std::string& vbsPath, std::uint64_t boundMs,
+                            const std::function<void()>& processEvents);
 
 private:
+    std::optional<int> ExitStatusAfterMarker(ProcessId process, const std::function<void()>& processEvents);
+
     std::optional<StartedProgram> m_started;
     std::optional<StartedProgram> m_abandoned; // given up at the bound, maybe still running
 };

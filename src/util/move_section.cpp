@@ -1,7 +1,6 @@
 #include "util/move_section.h"
 
-#include "platform/ini_file.h"
-#include "platform/ini_text.h"
+#include "platform/ini/ini_file.h"
 
 bool MoveSection(IniFile& ini, const std::string& source, const std::string& target)
 {
@@ -9,7 +8,7 @@ bool MoveSection(IniFile& ini, const std::string& source, const std::string& tar
         return false;
     // The same section as the file matches names (case, blanks): erasing and
     // rewriting it onto itself would only move it to the end of the file.
-    if (FoldIniName(source) == FoldIniName(target))
+    if (IniNamesMatch(source, target))
         return true;
     const std::vector<std::string> lines = ini.ReadSectionValues(source);
     ini.EraseSection(source);

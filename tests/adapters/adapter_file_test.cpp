@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ini_file.h"
+#include "platform/ini/ini_file.h"
 #include "support/core/library_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "platform/ini_file.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 #include "support/core/failing_writes.h"
 #include "support/core/fake_scripts.h"

@@ -220,4 +220,37 @@ TEST_F(ScriptSessionTest, AfterTheMarkerPausesThenDeletesItAndReaps)
     EXPECT_EQ(launcher.reaps, 1);
 }
 
+TEST_F(ScriptSessionTest, WaitGivesTheScriptsExitStatus)
+{
+    struct Row {
+        const char* rule;
+        const char* body;
+        std::optional<int> status;
+    };
+    const Row rows[] = {
+        {"a script that succeeds gives 0", ": > \"$2ok\"\nexit 0\n", 0},
+        {"a script that reports a failure keeps its status", ": > \"$2ok\"\nexit 4\n", 4},
+        {"the status comes from the exit trap's exit", "trap ': > \"$2ok\"' EXIT\nexit 2\n", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rule);
+        folder.writeScript("setdhcp.vbs", row.body);
+        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+        EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, [] {}), row.status);
+    }
+}
+
+TEST_F(ScriptSessionTest, StatusOfAScriptThatRunsOnAfterItsMarkerIsUnknown)
+{
+    FakeClock clock;
+    FakeLauncher launcher(clock); // never ends
+    session.clock = &clock;
+    session.launcher = &launcher;
+    session.graceMs = 500;
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    folder.write("ok", "");
+    EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, [] {}), std::nullopt);
+    EXPECT_FALSE(folder.exists("ok"));
+}
+
 } // namespace

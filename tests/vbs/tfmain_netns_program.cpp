@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "app/radio_group.h"
-#include "app/status_bar.h"
+#include "gui/radio_group.h"
+#include "gui/status_bar.h"
 #include "support/gui/window_fixture.h"
 
 namespace {

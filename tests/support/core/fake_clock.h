@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,12 @@ public:
     }
     bool HasEnded(ProcessId) override { return m_clock.NowMs() >= endsAt; }
     void ReapEnded() override { ++reaps; }
+    std::optional<int> ExitStatus(ProcessId process) override
+    {
+        return HasEnded(process) ? exitStatus : std::nullopt;
+    }
 
+    std::optional<int> exitStatus = 0; // how the process ends
     std::uint64_t endsAt = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::string> programs;
     std::vector<std::vector<std::string>> started;

@@ -17,9 +17,9 @@
 #include <optional>
 #include <ostream>
 
-#include "app/look.h"
-#include "app/status_bar.h"
-#include "app/tfmain.h"
+#include "gui/look.h"
+#include "gui/status_bar.h"
+#include "gui/tfmain.h"
 #include "scripts/script_session.h"
 #include "support/core/fake_scripts.h"
 #include "support/gui/window_fixture.h"

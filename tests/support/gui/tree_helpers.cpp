@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
-#include "app/config_tree.h"
+#include "gui/config_tree.h"
 #include "platform/code_page.h"
 
 std::string Ansi(const char* utf8)

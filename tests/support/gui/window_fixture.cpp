@@ -1,6 +1,6 @@
 #include "support/gui/window_fixture.h"
 
-#include "app/look.h"
+#include "gui/look.h"
 
 #include <QTest>
 #include <fstream>

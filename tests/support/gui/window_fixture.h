@@ -39,8 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/tfmain.h"
+#include "gui/dialogs.h"
+#include "gui/tfmain.h"
 
 class ProgramFolder {
 public:

@@ -1,0 +1,15 @@
+#include "gui/about/bevel.h"
+
+#include <QPainter>
+
+Bevel::Bevel(QWidget* parent) : QWidget(parent) {}
+
+void Bevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int right = width() - 1;
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, right, 0);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 1, right, 1);
+}

@@ -1,0 +1,193 @@
+#include "gui/config_tree.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
+
+#include "platform/code_page.h"
+#include "platform/collation.h"
+
+namespace {
+
+constexpr int Indent = 19;
+constexpr int InnerBorder = 2;
+
+// Hot tracking: the item under the mouse pointer shows underlined in the highlight
+// colour, as the platform's tree does.
+class HotTrackingDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_MouseOver) || (option->state & QStyle::State_Selected))
+            return;
+        option->font.setUnderline(true);
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Highlight));
+    }
+};
+
+// Tree texts come from Windows-1252 bytes, so they convert back exactly; a text
+// typed in place may hold another character, which the title edit refuses, and
+// until then it sorts as Qt compares it.
+bool TextLess(const QString& a, const QString& b)
+{
+    try {
+        return AnsiCompare(ToAnsi(a), ToAnsi(b)) < 0;
+    } catch (const CodePageError&) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    }
+}
+
+} // namespace
+
+ConfigItem::ConfigItem(const QString& text, Tdaten record)
+    : QTreeWidgetItem(QStringList{text}, Type), m_record(std::move(record))
+{
+    setFlags(flags() | Qt::ItemIsEditable);
+}
+
+bool ConfigItem::operator<(const QTreeWidgetItem& other) const
+{
+    return TextLess(text(0), other.text(0));
+}
+
+QVariant ConfigItem::data(int column, int role) const
+{
+    // The hint shows the whole title, also when the column cuts it.
+    if (role == Qt::ToolTipRole)
+        return QTreeWidgetItem::data(column, Qt::DisplayRole);
+    return QTreeWidgetItem::data(column, role);
+}
+
+ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setIndentation(Indent);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked); // a second click on the selected item
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setItemDelegate(new HotTrackingDelegate(this));
+    setViewportMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
+    setUniformRowHeights(true);
+}
+
+const Tdaten* ConfigTree::record(const QTreeWidgetItem* item)
+{
+    const auto* configItem = item && item->type() == ConfigItem::Type ? static_cast<const ConfigItem*>(item) : nullptr;
+    return configItem ? &configItem->record() : nullptr;
+}
+
+QTreeWidgetItem* ConfigTree::selectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+int ConfigTree::itemCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(const_cast<ConfigTree*>(this)); *it; ++it)
+        ++count;
+    return count;
+}
+
+QTreeWidgetItem* ConfigTree::itemAtDisplayIndex(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<ConfigTree*>(this)); *it; ++it) {
+        if (index-- == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+void ConfigTree::selectItem(QTreeWidgetItem* item)
+{
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void ConfigTree::sortAll()
+{
+    sortItems(0, Qt::AscendingOrder);
+}
+
+void ConfigTree::finishEditing()
+{
+    if (m_committing)
+        return;
+    QWidget* editor = m_editedIndex.isValid() ? indexWidget(m_editedIndex) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ConfigTree::mousePressEvent(QMouseEvent* event)
+{
+    m_leftPressed = event->button() == Qt::LeftButton;
+    // A click on empty space keeps the selection, as the tree of the platform does.
+    if (m_leftPressed && !itemAt(event->position().toPoint()) && !indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ConfigTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_leftPressed)
+        return;
+    m_leftPressed = false;
+    if (clickHandler)
+        clickHandler();
+}
+
+bool ConfigTree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool started = QTreeWidget::edit(index, trigger, event);
+    if (started)
+        m_editedIndex = index;
+    return started;
+}
+
+void ConfigTree::commitData(QWidget* editor)
+{
+    // A dialog opened by the handler takes the focus from the editor, and the editor
+    // then commits and closes once more; the outer commit finishes the edit.
+    if (m_committing)
+        return;
+    auto* lineEdit = qobject_cast<QLineEdit*>(editor);
+    QTreeWidgetItem* item = lineEdit ? itemFromIndex(m_editedIndex) : nullptr;
+    if (!item)
+        return;
+    const QString text = lineEdit->text();
+    m_committing = true;
+    const bool accepted = !editedHandler || editedHandler(item, text);
+    m_committing = false;
+    item = itemFromIndex(m_editedIndex); // the handler may have rebuilt the tree
+    if (!accepted || !item)
+        return;
+    item->setText(0, text);
+    sortAll();
+}
+
+void ConfigTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_committing)
+        return;
+    QTreeWidget::closeEditor(editor, hint);
+}

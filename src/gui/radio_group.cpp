@@ -1,0 +1,96 @@
+#include "gui/radio_group.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+// Room of the caption above the items and of the frame below them.
+constexpr int TopMargin = 14;
+constexpr int BottomMargin = 4;
+constexpr int SideMargin = 8;
+
+} // namespace
+
+RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+{
+    m_group->setExclusive(true);
+}
+
+void RadioGroup::addItem(const QString& text)
+{
+    auto* button = new QRadioButton(text, this);
+    // New widgets join the end of the window's Tab chain; keep the items where the
+    // group itself stands in it.
+    QWidget::setTabOrder(m_buttons.isEmpty() ? static_cast<QWidget*>(this) : m_buttons.last(), button);
+    button->installEventFilter(this);
+    m_group->addButton(button, count());
+    m_buttons.append(button);
+    placeButtons();
+    button->show();
+}
+
+QString RadioGroup::itemText(int index) const
+{
+    const QRadioButton* item = button(index);
+    return item ? item->text() : QString();
+}
+
+QRadioButton* RadioGroup::button(int index) const
+{
+    return index >= 0 && index < count() ? m_buttons.at(index) : nullptr;
+}
+
+int RadioGroup::ItemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    index = std::clamp(index, -1, count() - 1);
+    if (index >= 0) {
+        m_buttons.at(index)->setChecked(true);
+        return;
+    }
+    // An exclusive group never unchecks its last checked button by itself.
+    if (QAbstractButton* checked = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        checked->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+void RadioGroup::setHeight(int height)
+{
+    setFixedHeight(height);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    placeButtons();
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QAbstractButton* chosen = m_group->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen && chosen != watched)
+            chosen->setFocus(reason);
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void RadioGroup::placeButtons()
+{
+    if (m_buttons.isEmpty())
+        return;
+    const int itemHeight = std::max(1, (height() - TopMargin - BottomMargin) / count());
+    for (int i = 0; i < count(); ++i)
+        m_buttons.at(i)->setGeometry(SideMargin, TopMargin + i * itemHeight, width() - 2 * SideMargin, itemHeight);
+}

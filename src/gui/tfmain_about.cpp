@@ -1,0 +1,12 @@
+// The about window: handler of the main window.
+#include "gui/about/Info.h"
+#include "gui/tfmain.h"
+#include "platform/system_info.h"
+
+void TFMain::Info1Click()
+{
+    // Owned by the main window; exec() deletes it when it has closed. An error
+    // while creating it leaves this handler before any window opens.
+    auto* info = new TFinfo(ExecutablePath(), this);
+    info->exec();
+}

@@ -1,0 +1,43 @@
+// The adapter list: handlers of the main window.
+#include <QPlainTextEdit>
+
+#include "adapters/adapter_file.h"
+#include "adapters/adapter_import.h"
+#include "gui/radio_group.h"
+#include "gui/tfmain.h"
+#include "platform/code_page.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text_file.h"
+#include "scripts/script_arguments.h"
+#include "scripts/script_session.h"
+
+void TFMain::LoadAdapters()
+{
+    IniFile file(PCIniPath);
+    std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
+    if (descriptions.empty() && !FileExists(PCIniPath)) {
+        // A list left by an earlier discovery (one whose import failed) must not pass
+        // for this run's output.
+        DeleteFileQuietly(VbsPath + kAdapterListFile);
+        ScriptSession::Current().Start(VbsPath, AdapterScriptArguments(VbsPath, PCName));
+        WaitForScript();
+        ImportAdapterFile();
+        // The repeated load; it never discovers again, so a discovery that finds no
+        // adapter cannot start another one without end.
+        descriptions = ReadAdapterDescriptions(file);
+        if (descriptions.empty())
+            Protokoll->appendPlainText(tr("Es wurde kein Netzwerk-Adapter gefunden."));
+    }
+    for (std::size_t slot = 0; slot < descriptions.size(); ++slot) {
+        Adapter->addItem(FromAnsi(AdapterCaption(descriptions[slot])));
+        Adapters[slot] = descriptions[slot];
+    }
+    if (Adapter->count() > 0)
+        Adapter->setItemIndex(ReadChosenAdapter(file, Adapter->count()));
+    Adapter->setHeight(AdapterGroupHeight(Adapter->count()));
+}
+
+void TFMain::ImportAdapterFile()
+{
+    ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
+}

@@ -1,0 +1,109 @@
+// Loading the tree and the editor panel: handlers of the main window.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
+
+#include "gui/tfmain.h"
+#include "platform/code_page.h"
+#include "platform/collation.h"
+#include "platform/ini/ini_file.h"
+#include "library/library_reader.h"
+
+namespace {
+
+constexpr int ProgressPanel = 1;
+constexpr qsizetype GatewayCutLength = 20;
+
+QTreeWidgetItem* MakeItem(const LibraryItem& item)
+{
+    return new ConfigItem(FromAnsi(item.Title), item.Record);
+}
+
+// Sorting the read library before any item exists costs far less than sorting the
+// items (no text conversion per comparison). Stable, as the tree's own sort.
+void SortLibrary(std::vector<LibraryNode>& library)
+{
+    const auto byTitle = [](const auto& a, const auto& b) { return AnsiCompare(a.Title, b.Title) < 0; };
+    for (LibraryNode& node : library)
+        std::stable_sort(node.Entries.begin(), node.Entries.end(), byTitle);
+    std::stable_sort(library.begin(), library.end(), [](const LibraryNode& a, const LibraryNode& b) {
+        return AnsiCompare(a.Node.Title, b.Node.Title) < 0;
+    });
+}
+
+} // namespace
+
+void TFMain::LoadTree()
+{
+    // Clearing the tree under an open title edit would end the edit in the middle of
+    // the rebuild: its title would reach the file after the file was read.
+    tree->finishEditing();
+    Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
+    std::vector<LibraryNode> library;
+    {
+        const IniFile ini(ConfigIniPath);
+        library = ReadLibrary(ini);
+    }
+    SortLibrary(library);
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(static_cast<qsizetype>(library.size()));
+    for (const LibraryNode& node : library) {
+        QTreeWidgetItem* nodeItem = MakeItem(node.Node);
+        for (const LibraryItem& entry : node.Entries)
+            nodeItem->addChild(MakeItem(entry));
+        nodes.append(nodeItem);
+    }
+    tree->addTopLevelItems(nodes); // in sorted order already
+    tree->expandAll();
+    tree->setUpdatesEnabled(true);
+    Status->setPanelText(ProgressPanel, QString());
+}
+
+void TFMain::treeClick()
+{
+    CurEntry.clear();
+    ClearFields();
+    // A click with no selected item (an empty tree, empty space after a reload) is
+    // treated as an item without a record.
+    QTreeWidgetItem* item = tree->selectedItem();
+    const Tdaten* record = ConfigTree::record(item);
+    if (!record)
+        return;
+    ip->setText(FromAnsi(record->IP));
+    gw->setText(FromAnsi(record->GW));
+    subnet->setText(FromAnsi(record->Subnet));
+    DNS->setText(FromAnsi(record->DNS));
+    Hinweis->setText(FromAnsi(record->Hinweis));
+    IPbox->setTitle(tr("IP-Konfiguration (%1)").arg(item->text(0)));
+    CurTitle = ToAnsi(item->text(0));
+    CurSection = record->Section;
+    CurEntry = record->Entry;
+}
+
+void TFMain::ClearFields()
+{
+    ip->clear();
+    gw->clear();
+    subnet->clear();
+    DNS->clear();
+}
+
+void TFMain::ipChange()
+{
+    setIP->setEnabled(!ip->text().isEmpty());
+}
+
+void TFMain::ipExit()
+{
+    if (!subnet->text().isEmpty())
+        return;
+    subnet->setText(tr("255.255.255.0"));
+    QString gateway = ip->text();
+    const qsizetype lastDot = gateway.lastIndexOf(QLatin1Char('.'));
+    gateway.remove(lastDot + 1, GatewayCutLength);
+    gw->setText(gateway);
+}

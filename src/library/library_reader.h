@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "library/tdaten.h"
+
+class IniFile;
+
+// One item of the library as the tree shows it: its text and its record.
+struct LibraryItem {
+    std::string Title;
+    Tdaten Record;
+};
+
+struct LibraryNode {
+    LibraryItem Node;
+    std::vector<LibraryItem> Entries; // in entry-number order
+};
+
+// Reads the library of config.ini in file order: nodes by node letter from "A"
+// until the first letter whose "Root" reads as the missing marker, and within a
+// node the entries from 0 until the first one with an empty title. Every value is
+// read through its own INI read; keys behind a gap stay unread. Reading raises no
+// error: a missing or unreadable file gives an empty library.
+std::vector<LibraryNode> ReadLibrary(const IniFile& ini);

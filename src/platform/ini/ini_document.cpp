@@ -1,0 +1,203 @@
+#include "platform/ini/ini_document.h"
+
+#include <utility>
+
+#include "platform/ini/ini_text.h"
+
+namespace {
+
+IniLine NewLine(std::string text)
+{
+    return IniLine(std::move(text), IniLineEnd::CrLf);
+}
+
+std::string KeyLineText(std::string_view key, std::string_view value)
+{
+    std::string text(TrimIni(key));
+    text += '=';
+    text += value;
+    return text;
+}
+
+} // namespace
+
+IniDocument::IniDocument() : m_blocks(1) {}
+
+IniDocument::IniDocument(std::string_view bytes) : m_encoding(DetectIniEncoding(bytes)), m_blocks(1)
+{
+    for (IniLine& line : SplitIniLines(bytes, m_encoding)) {
+        if (line.Kind() == IniLineKind::Section)
+            m_blocks.emplace_back();
+        m_blocks.back().lines.push_back(std::move(line));
+    }
+    for (Block& block : m_blocks)
+        IndexKeys(block);
+    IndexSections();
+}
+
+std::string IniDocument::Serialize() const
+{
+    std::string out;
+    if (m_encoding == IniEncoding::Utf16Le)
+        out += kUtf16LeBom;
+    for (const Block& block : m_blocks) {
+        for (const IniLine& line : block.lines)
+            line.AppendTo(out, m_encoding);
+    }
+    return out;
+}
+
+void IniDocument::IndexKeys(Block& block)
+{
+    block.keys.clear();
+    block.lastKey = -1;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        if (block.lines[i].Kind() != IniLineKind::Key)
+            continue;
+        block.keys.try_emplace(FoldIniName(block.lines[i].Name()), static_cast<std::uint32_t>(i));
+        block.lastKey = static_cast<int>(i);
+    }
+}
+
+void IniDocument::IndexSections()
+{
+    m_sections.clear();
+    for (std::size_t b = 1; b < m_blocks.size(); ++b)
+        m_sections.try_emplace(FoldIniName(m_blocks[b].lines.front().Name()), static_cast<std::uint32_t>(b));
+}
+
+const IniDocument::Block* IniDocument::FindBlock(std::string_view section) const
+{
+    const auto found = m_sections.find(FoldIniName(section));
+    return found == m_sections.end() ? nullptr : &m_blocks[found->second];
+}
+
+IniDocument::Block* IniDocument::FindBlock(std::string_view section)
+{
+    return const_cast<Block*>(std::as_const(*this).FindBlock(section));
+}
+
+const IniLine* IniDocument::FindLine(const Block& block, std::string_view key)
+{
+    const auto found = block.keys.find(FoldIniName(key));
+    return found == block.keys.end() ? nullptr : &block.lines[found->second];
+}
+
+std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const
+{
+    const Block* block = FindBlock(section);
+    const IniLine* line = block ? FindLine(*block, key) : nullptr;
+    if (!line)
+        return std::nullopt;
+    return line->Value();
+}
+
+bool IniDocument::HasKeys(std::string_view section) const
+{
+    const Block* block = FindBlock(section);
+    return block && block->lastKey >= 0;
+}
+
+std::vector<std::string> IniDocument::SectionValues(std::string_view section) const
+{
+    std::vector<std::string> values;
+    const Block* block = FindBlock(section);
+    if (!block)
+        return values;
+    for (const IniLine& line : block->lines) {
+        if (line.Kind() != IniLineKind::Key)
+            continue;
+        std::string entry(line.Name());
+        entry += '=';
+        entry += FindLine(*block, line.Name())->Value();
+        values.push_back(std::move(entry));
+    }
+    return values;
+}
+
+IniLine* IniDocument::LastLine()
+{
+    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block) {
+        if (!block->lines.empty())
+            return &block->lines.back();
+    }
+    return nullptr;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
+{
+    Block* block = FindBlock(section);
+    if (!block) {
+        if (IniLine* last = LastLine())
+            last->EnsureEnd();
+        Block added;
+        added.lines.push_back(NewLine("[" + std::string(TrimIni(section)) + "]"));
+        added.lines.push_back(NewLine(KeyLineText(key, value)));
+        IndexKeys(added);
+        m_blocks.push_back(std::move(added));
+        IndexSections();
+        return;
+    }
+    if (IniLine* line = const_cast<IniLine*>(FindLine(*block, key))) {
+        line->SetValue(value);
+        return;
+    }
+    // The new key follows the last key line (or the header); later lines hold no key,
+    // so the key index of the block stays valid.
+    const std::size_t after = block->lastKey >= 0 ? static_cast<std::size_t>(block->lastKey) : 0;
+    block->lines[after].EnsureEnd();
+    block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                        NewLine(KeyLineText(key, value)));
+    block->lastKey = static_cast<int>(after + 1);
+    block->keys.try_emplace(FoldIniName(key), static_cast<std::uint32_t>(after + 1));
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key)
+{
+    Block* block = FindBlock(section);
+    const IniLine* line = block ? FindLine(*block, key) : nullptr;
+    if (!line)
+        return false;
+    block->lines.erase(block->lines.begin() + (line - block->lines.data()));
+    IndexKeys(*block);
+    return true;
+}
+
+// True when the lines kept by erasing the block at index would begin the file with the
+// UTF-16LE byte-order mark: the whole file would then read as UTF-16 and lose every key.
+bool IniDocument::ErasureWouldStartWithBom(std::size_t index) const
+{
+    if (m_encoding != IniEncoding::Ansi || index != 1 || !m_blocks[0].lines.empty())
+        return false;
+    for (const IniLine& line : m_blocks[index].lines) {
+        if (line.Kind() == IniLineKind::Section || line.Kind() == IniLineKind::Key)
+            continue;
+        std::string bytes;
+        line.AppendTo(bytes, m_encoding);
+        return bytes.starts_with(kUtf16LeBom);
+    }
+    return false;
+}
+
+bool IniDocument::EraseSection(std::string_view section)
+{
+    Block* block = FindBlock(section);
+    if (!block)
+        return false;
+    const std::size_t index = static_cast<std::size_t>(block - m_blocks.data());
+    if (ErasureWouldStartWithBom(index)) {
+        // Keep the header: a section without keys reads exactly as a missing one.
+        std::erase_if(block->lines, [](const IniLine& line) { return line.Kind() == IniLineKind::Key; });
+        IndexKeys(*block);
+        return true;
+    }
+    // The kept lines hold no key, so they may join the previous block unindexed.
+    std::vector<IniLine>& previous = m_blocks[index - 1].lines;
+    for (IniLine& line : m_blocks[index].lines) {
+        if (line.Kind() != IniLineKind::Section && line.Kind() != IniLineKind::Key)
+            previous.push_back(std::move(line));
+    }
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
+    IndexSections();
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ini/ini_line.h"
+
+// The parsed text of one INI file, read and edited as the Windows private-profile
+// functions read and edit it. Section and key names are given as the caller has them
+// (blanks around them are ignored, letters match in either case). Edits change only
+// the lines they concern, so Serialize() gives back every other line byte for byte.
+// Lookups are hashed, so reading many keys costs one parse, not one per key.
+class IniDocument {
+public:
+    IniDocument();
+    explicit IniDocument(std::string_view bytes);
+
+    IniEncoding Encoding() const { return m_encoding; }
+    std::string Serialize() const;
+
+    // The value of the first such key in the first such section; nullopt when missing.
+    // Keys before the first section header belong to no section and are never found.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    // True when the first such section holds at least one key line.
+    bool HasKeys(std::string_view section) const;
+    // "name=value" for every key line of the first such section, in file order; a name
+    // that occurs twice gives the first one's value both times, as a read by name does.
+    std::vector<std::string> SectionValues(std::string_view section) const;
+
+    // Sets the value of an existing key in place, or adds "key=value" after the
+    // section's last key line, or adds "[section]" and the key at the end of the file.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the key's line; the header stays. False when there was no such key.
+    bool DeleteKey(std::string_view section, std::string_view key);
+    // Removes the header and the key lines of the section; its comments and other
+    // lines stay. False when there was no such section.
+    bool EraseSection(std::string_view section);
+
+private:
+    // A section header with the lines up to the next header. The first block holds
+    // the lines before the first header and has no header itself.
+    struct Block {
+        std::vector<IniLine> lines;
+        std::unordered_map<std::string, std::uint32_t> keys; // folded name -> first key line
+        int lastKey = -1;
+    };
+
+    bool ErasureWouldStartWithBom(std::size_t index) const;
+    const Block* FindBlock(std::string_view section) const;
+    Block* FindBlock(std::string_view section);
+    static const IniLine* FindLine(const Block& block, std::string_view key);
+    static void IndexKeys(Block& block);
+    void IndexSections();
+    IniLine* LastLine();
+
+    IniEncoding m_encoding = IniEncoding::Ansi;
+    std::vector<Block> m_blocks;
+    std::unordered_map<std::string, std::uint32_t> m_sections; // folded name -> first block
+};

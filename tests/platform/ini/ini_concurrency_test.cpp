@@ -1,0 +1,133 @@
+// Several processes writing one file at the same time lose nothing.
+#include "platform/ini/ini_file.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWriters = 4;
+constexpr int kKeys = 40;
+
+std::string Key(int writer, int i)
+{
+    return "p" + std::to_string(writer) + "k" + std::to_string(i);
+}
+
+std::string Value(int writer, int i)
+{
+    return "v" + std::to_string(writer) + "." + std::to_string(i);
+}
+
+// Starts one process per writer; all begin together when the start pipe closes.
+// Gives the exit codes.
+std::vector<int> RunTogether(const std::function<void(int writer)>& body)
+{
+    int start[2];
+    if (pipe(start) != 0)
+        return {};
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char byte;
+            (void)read(start[0], &byte, 1);
+            try {
+                body(writer);
+            } catch (const std::exception&) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<int> codes;
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+    }
+    return codes;
+}
+
+class IniConcurrency : public ::testing::Test {
+protected:
+    void ExpectEveryKey() const
+    {
+        const IniFile ini(m_path);
+        for (int writer = 0; writer < kWriters; ++writer) {
+            for (int i = 0; i < kKeys; ++i) {
+                EXPECT_EQ(ini.ReadString("shared", Key(writer, i), "<lost>"), Value(writer, i));
+                EXPECT_EQ(ini.ReadString("own" + std::to_string(writer), Key(writer, i), "<lost>"), Value(writer, i));
+            }
+        }
+        EXPECT_EQ(ini.ReadSectionValues("shared").size(), std::size_t{kWriters * kKeys});
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_path = m_dir.path().toStdString() + "/config.ini";
+};
+
+TEST_F(IniConcurrency, WritersOfDistinctKeysLoseNoneStartingWithoutAFile)
+{
+    const std::vector<int> codes = RunTogether([&](int writer) {
+        IniFile ini(m_path);
+        for (int i = 0; i < kKeys; ++i) {
+            ini.WriteString("shared", Key(writer, i), Value(writer, i));
+            ini.WriteString("own" + std::to_string(writer), Key(writer, i), Value(writer, i));
+        }
+    });
+    EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
+    ExpectEveryKey();
+}
+
+TEST_F(IniConcurrency, TransactionsOfDistinctKeysLoseNone)
+{
+    std::ofstream(m_path, std::ios::binary) << "; kept\r\n[shared]\r\nold=1\r\n";
+    const std::vector<int> codes = RunTogether([&](int writer) {
+        IniFile ini(m_path);
+        for (int i = 0; i < kKeys; i += 4) {
+            IniTransaction transaction(ini);
+            for (int j = i; j < i + 4; ++j) {
+                ini.WriteString("shared", Key(writer, j), Value(writer, j));
+                ini.WriteString("own" + std::to_string(writer), Key(writer, j), Value(writer, j));
+            }
+            ini.DeleteKey("shared", "old");
+            transaction.Commit();
+        }
+    });
+    EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
+    ExpectEveryKey();
+    EXPECT_EQ(IniFile(m_path).ReadString("shared", "old", "<gone>"), "<gone>");
+}
+
+// A read that decides a write (a free number, a counter) must see the file as the write
+// finds it: an exclusive transaction holds the lock from its first read to its commit.
+TEST_F(IniConcurrency, ExclusiveTransactionsReadWhatTheyWriteOver)
+{
+    constexpr int kRounds = 60;
+    const std::vector<int> codes = RunTogether([&](int) {
+        IniFile ini(m_path);
+        for (int round = 0; round < kRounds; ++round) {
+            IniTransaction transaction(ini, IniIsolation::Exclusive);
+            const int next = ini.ReadInteger("count", "n", 0) + 1;
+            ini.WriteInteger("count", "n", next);
+            ini.WriteString("taken", std::to_string(next), "1");
+            transaction.Commit();
+        }
+    });
+    EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
+    const IniFile ini(m_path);
+    EXPECT_EQ(ini.ReadInteger("count", "n", 0), kWriters * kRounds) << "no increment lost";
+    EXPECT_EQ(ini.ReadSectionValues("taken").size(), std::size_t{kWriters * kRounds});
+}
+
+} // namespace
