@@ -99,6 +99,12 @@ private:
     InputBlocker m_blocker;
 };
 
+// While another instance has the script folder: the window repaints, input waits.
+void RepaintOnly()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool HasAdapterSlot(int index)
 {
     return index >= 0 && index < kMaxAdapters;
@@ -139,6 +145,7 @@ void TFMain::ApplyConfig(bool statisch)
         statisch ? SetIpScriptArguments(VbsPath, ToAnsi(ip->text()), ToAnsi(subnet->text()), ToAnsi(gw->text()),
                                         ToAnsi(DNS->text()), Adapters[k])
                  : SetDhcpScriptArguments(VbsPath, Adapters[k]);
+    const ScriptFolderHold hold(VbsPath, RepaintOnly); // over the change and its read-back
     const QString changing = tr("Konfiguration wird geändert...");
     Status->setPanelText(kProgressPanel, changing);
     Protokoll->clear();
@@ -157,6 +164,7 @@ void TFMain::ShowIPConfig()
         Status->setPanelText(kProgressPanel, tr("Kein Netzwerk-Adapter ausgewählt"));
         return;
     }
+    const ScriptFolderHold hold(VbsPath, RepaintOnly); // until ip.txt is read
     Protokoll->clear();
     Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
     Protokoll->appendPlainText(QString());

@@ -34,6 +34,11 @@ bool LockedByOthers(int fd)
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+bool IsReadOnly(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 bool SameFile(int fd, const std::string& path)
 {
     struct stat opened {}, named {};
@@ -95,7 +100,7 @@ FolderLock::Attempt FolderLock::OpenAndLock(const std::string& lockPath, bool ma
     }
     if (fd < 0) {
         m_error = errno;
-        return Attempt::Failed;
+        return IsReadOnly(m_error) ? Attempt::ReadOnly : Attempt::Failed;
     }
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -130,7 +135,7 @@ FolderLock::Attempt FolderLock::ReplaceForeign(const std::string& lockPath)
         return Attempt::Busy;
     if (unlink(lockPath.c_str()) != 0 && errno != ENOENT) {
         m_error = errno;
-        return Attempt::Failed;
+        return IsReadOnly(m_error) ? Attempt::ReadOnly : Attempt::Failed;
     }
     return OpenAndLock(lockPath, false);
 }

@@ -10,7 +10,9 @@
 // following a link, and a file that is no regular file is refused.
 class FolderLock {
 public:
-    enum class Attempt { Taken, Busy, Failed };
+    // ReadOnly: this user may not write in the folder, so no lock file can be made
+    // or replaced; nor can anything this user runs change the folder.
+    enum class Attempt { Taken, Busy, ReadOnly, Failed };
 
     FolderLock() = default;
     ~FolderLock();

@@ -86,6 +86,7 @@ void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<v
     for (;;) {
         switch (m_folderLock.TryLock(lockPath)) {
         case FolderLock::Attempt::Taken:
+        case FolderLock::Attempt::ReadOnly: // nothing of this run can touch the folder
             return;
         case FolderLock::Attempt::Failed:
             throw ScriptError::FolderLockFailed(lockPath, m_folderLock.Error());
