@@ -121,16 +121,15 @@ FolderLock::Attempt FolderLock::OpenAndLock(const std::string& lockPath, bool ma
 }
 
 // A lock file this user cannot write (left by root or another user): busy while
-// someone holds it, otherwise removed and made anew as this user's.
+// someone holds it, otherwise removed and made anew as this user's. One this user
+// cannot even read was not made by FolderLock (its files are readable by all), so
+// nobody holds it through one.
 FolderLock::Attempt FolderLock::ReplaceForeign(const std::string& lockPath)
 {
     const int fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = errno;
-        return Attempt::Failed;
-    }
-    const bool busy = LockedByOthers(fd);
-    close(fd);
+    const bool busy = fd >= 0 && LockedByOthers(fd);
+    if (fd >= 0)
+        close(fd);
     if (busy)
         return Attempt::Busy;
     if (unlink(lockPath.c_str()) != 0 && errno != ENOENT) {
