@@ -65,7 +65,7 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
     } catch (const LaunchError& error) {
         throw ScriptError::CannotStart(error.Program(), error.Error());
     }
-    if (m_holds > 0 || m_started)
+    if (m_started)
         unlock.Keep(); // until the wait has ended
 }
 
