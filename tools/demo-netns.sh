@@ -40,7 +40,7 @@ run_quiet() { "$@" >/dev/null 2>&1; }
 
 # Whether PID is a running demo; a pid taken over by another program does not count.
 demo_alive() { # PID
-    tr '\000' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -q 'demo-netns'
+    { tr '\000' '\n' <"/proc/$1/cmdline"; } 2>/dev/null | grep -q 'demo-netns'
 }
 
 # Ends the processes of the namespaces: TERM first, KILL after the grace period.
