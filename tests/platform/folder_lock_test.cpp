@@ -27,7 +27,7 @@ protected:
             GTEST_SKIP() << "needs root to act as two users";
         chmod(temp.path().toLocal8Bit().constData(), 0755);
         mkdir(folder().c_str(), 0770);
-        chown(folder().c_str(), 0, kGroup);
+        ASSERT_EQ(chown(folder().c_str(), 0, kGroup), 0);
         chmod(folder().c_str(), 02770);
     }
     std::string folder() const { return temp.path().toStdString() + "/shared"; }

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       mkdir((f.programFolder() + "../open").c_str(), 0777);
                       chmod((f.programFolder() + "../open").c_str(), 0777);
                       rename(f.path("setip.vbs").c_str(), (f.programFolder() + "../open/setip.vbs").c_str());
-                      symlink("../../open/setip.vbs", f.path("setip.vbs").c_str());
+                      ASSERT_EQ(symlink("../../open/setip.vbs", f.path("setip.vbs").c_str()), 0);
                   },
                   "../open"}),
     [](const auto& info) { return std::string(info.param.rule); });
