@@ -36,7 +36,7 @@ bool LockedByOthers(int fd)
 
 bool IsReadOnly(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS;
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
 }
 
 bool SameFile(int fd, const std::string& path)

@@ -10,8 +10,8 @@
 // following a link, and a file that is no regular file is refused.
 class FolderLock {
 public:
-    // ReadOnly: this user may not write in the folder, so no lock file can be made
-    // or replaced; nor can anything this user runs change the folder.
+    // ReadOnly: this user may not write in the folder, or it does not exist, so no
+    // lock file can be made or replaced; nor can anything this user runs change it.
     enum class Attempt { Taken, Busy, ReadOnly, Failed };
 
     FolderLock() = default;

@@ -86,7 +86,7 @@ void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<v
     for (;;) {
         switch (m_folderLock.TryLock(lockPath)) {
         case FolderLock::Attempt::Taken:
-        case FolderLock::Attempt::ReadOnly: // nothing of this run can touch the folder
+        case FolderLock::Attempt::ReadOnly: // nothing of this run can touch the folder (the start reports it)
             return;
         case FolderLock::Attempt::Failed:
             throw ScriptError::FolderLockFailed(lockPath, m_folderLock.Error());

@@ -114,6 +114,8 @@ TEST_F(SharedFolder, AFifoIsRefusedWithoutHanging)
 TEST_F(SharedFolder, AUserWhoMayNotWriteTheFolderTakesNoLock)
 {
     EXPECT_EQ(TryLockElsewhere(lockPath(), kUserA, kUserA), Attempt::ReadOnly); // not in the group
+    FolderLock lock;
+    EXPECT_EQ(lock.TryLock(folder() + "/missing/.lock"), Attempt::ReadOnly);
 }
 
 } // namespace
