@@ -141,8 +141,9 @@ private:
 
     QString AdapterLine(int slot, int marked) const
     {
+        const QString mark = slot == marked ? QStringLiteral("*") : QStringLiteral(" ");
         return QStringLiteral("%1 %2: %3")
-            .arg(slot == marked ? u'*' : u' ')
+            .arg(mark)
             .arg(slot + 1)
             .arg(FromAnsi(m_adapters[static_cast<std::size_t>(slot)]));
     }
