@@ -268,7 +268,8 @@ tv_lock_interface() { # IF
 # a private mount); otherwise a write would change the host's.
 tv_resolv_guard() {
     tv_nsname=$(ip netns identify 2>/dev/null)
-    [ -z "$tv_nsname" ] || { [ -e /etc/resolv.conf ] && ! [ /etc/resolv.conf -ef /proc/1/root/etc/resolv.conf ]; } ||
+    tv_ours=$(stat -L -c %d:%i /etc/resolv.conf 2>/dev/null)
+    [ -z "$tv_nsname" ] || { [ -n "$tv_ours" ] && [ "$tv_ours" != "$(stat -L -c %d:%i /proc/1/root/etc/resolv.conf 2>/dev/null)" ]; } ||
         tv_fail "Namensraum $tv_nsname hat keine eigene /etc/resolv.conf (etwa /etc/netns/$tv_nsname/resolv.conf); nichts geändert"
 }
 
