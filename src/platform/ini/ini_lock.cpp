@@ -146,8 +146,10 @@ void IniFileLock::Acquire(Missing missing)
         case Attempt::Locked:
         case Attempt::Unlocked:
             return;
-        case Attempt::Retry:
-            continue; // the file was replaced or removed meanwhile: lock what the path names now
+        case Attempt::Retry: // the file was replaced or removed meanwhile: lock what the path names now
+            if (Clock::now() >= deadline)
+                throw IniLockTimeout();
+            continue;
         case Attempt::Busy:
             if (Clock::now() >= deadline)
                 throw IniLockTimeout();
@@ -165,6 +167,8 @@ IniFileLock::Attempt IniFileLock::TryOnce(Missing missing)
     try {
         if (fstat(fd, &m_locked) != 0)
             ThrowErrno("fstat");
+        if (!S_ISREG(m_locked.st_mode))
+            ThrowError(EINVAL, "fstat"); // swapped since it was looked at
         switch (TryLock(fd)) {
         case LockResult::NoLocks:
             m_fd = fd;
