@@ -118,8 +118,9 @@ TEST(IncludeRules, IniEngineHasOnePublicHeader)
     for (const Include& include : Includes()) {
         if (!include.quoted || include.file.startsWith(QStringLiteral("platform/ini/")))
             continue;
-        if (include.target.startsWith(QStringLiteral("platform/ini/")))
+        if (include.target.startsWith(QStringLiteral("platform/ini/"))) {
             EXPECT_EQ(include.target, QStringLiteral("platform/ini/ini_file.h")) << Where(include);
+        }
     }
 }
 
