@@ -93,7 +93,8 @@ LockResult TryLock(int fd)
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     // Locks owned by the open file, not the process, so that no other descriptor of
-    // this process can release them by closing; older kernels only know process locks.
+    // this process (a read of the file under the lock) can release them by closing.
+    // Kernels before 3.15 only know process locks, which such a close does release.
     int command = F_OFD_SETLK;
     while (fcntl(fd, command, &whole) != 0) {
         if (errno == EINTR)

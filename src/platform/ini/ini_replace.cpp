@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <random>
 #include <system_error>
 #include <unistd.h>

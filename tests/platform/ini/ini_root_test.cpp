@@ -92,13 +92,12 @@ TEST_P(IniPlantedLink, InAFolderOthersMayWriteRootWritesNothingThrough)
     EXPECT_TRUE(fs::is_symlink(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, IniPlantedLink,
-    ::testing::Values(PlantedLinkRow{"a folder all may write", 0777, true},
-                      PlantedLinkRow{"a sticky folder all may write", 01777, true},
-                      PlantedLinkRow{"a folder the group may write", 0775, true},
-                      PlantedLinkRow{"a dangling link in a folder all may write", 0777, false}),
-    [](const auto& info) { return RowName(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Rows, IniPlantedLink,
+                         ::testing::Values(PlantedLinkRow{"a folder all may write", 0777, true},
+                                           PlantedLinkRow{"a sticky folder all may write", 01777, true},
+                                           PlantedLinkRow{"a folder the group may write", 0775, true},
+                                           PlantedLinkRow{"a dangling link in a folder all may write", 0777, false}),
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(IniAsRoot, ALinkInAFolderOnlyRootMayWriteIsFollowed)
 {

@@ -79,10 +79,11 @@ TEST_P(IniSpecialFile, ReadsAsEmptyAtOnceAndIsNotWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, IniSpecialFile,
-    ::testing::Values(SpecialRow{"a FIFO nobody writes", [](const std::string& p) { mkfifo(p.c_str(), 0666); }},
-                      SpecialRow{"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
-                      SpecialRow{"a link to a terminal device", [](const std::string& p) { fs::create_symlink("/dev/tty", p); }},
-                      SpecialRow{"a folder", [](const std::string& p) { fs::create_directory(p); }}),
+    ::testing::Values(
+        SpecialRow{"a FIFO nobody writes", [](const std::string& p) { mkfifo(p.c_str(), 0666); }},
+        SpecialRow{"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+        SpecialRow{"a link to a terminal device", [](const std::string& p) { fs::create_symlink("/dev/tty", p); }},
+        SpecialRow{"a folder", [](const std::string& p) { fs::create_directory(p); }}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 class IniAbandonedTemporaries : public ::testing::Test {
@@ -110,18 +111,18 @@ protected:
 TEST_F(IniAbandonedTemporaries, TheNextWriterRemovesOnlyItsFilesOldTemporaries)
 {
     std::ofstream(In("config.ini"), std::ios::binary) << "[s]\r\nk=1\r\n";
-    Put(".config.ini.4711-1.tmp", 120);       // a killed writer's: removed
-    Put(".config.ini.4711-2.tmp", 5);         // may still be written: kept
-    Put(".config.ini.notes.tmp", 120);        // not a name the engine gives: kept
-    Put(".other.ini.4711-3.tmp", 120);        // another file's: kept
-    Put("config.ini.4711-4.tmp", 120);        // not hidden, so not the engine's: kept
+    Put(".config.ini.4711-1.tmp", 120);                 // a killed writer's: removed
+    Put(".config.ini.4711-2.tmp", 5);                   // may still be written: kept
+    Put(".config.ini.notes.tmp", 120);                  // not a name the engine gives: kept
+    Put(".other.ini.4711-3.tmp", 120);                  // another file's: kept
+    Put("config.ini.4711-4.tmp", 120);                  // not hidden, so not the engine's: kept
     fs::create_directory(In(".config.ini.4711-5.tmp")); // not a file: kept
     fs::last_write_time(In(".config.ini.4711-5.tmp"), fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     IniFile(In("config.ini")).WriteString("s", "k", "2");
-    EXPECT_EQ(Names(), (std::set<std::string>{"config.ini", ".config.ini.4711-2.tmp", ".config.ini.notes.tmp",
-                                              ".other.ini.4711-3.tmp", "config.ini.4711-4.tmp",
-                                              ".config.ini.4711-5.tmp"}));
+    EXPECT_EQ(Names(),
+              (std::set<std::string>{"config.ini", ".config.ini.4711-2.tmp", ".config.ini.notes.tmp",
+                                     ".other.ini.4711-3.tmp", "config.ini.4711-4.tmp", ".config.ini.4711-5.tmp"}));
 }
 
 } // namespace

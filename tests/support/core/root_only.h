@@ -12,14 +12,14 @@
 
 // Tests that need root (other users, mounts) skip without it, and fail instead with
 // CI=true, where they must run.
-#define REQUIRE_ROOT()                                                                                  \
-    do {                                                                                                \
-        if (geteuid() != 0) {                                                                           \
-            const char* ci = std::getenv("CI");                                                         \
-            if (ci && std::strcmp(ci, "true") == 0)                                                     \
-                FAIL() << "CI=true: this test needs root";                                              \
-            GTEST_SKIP() << "needs root";                                                               \
-        }                                                                                               \
+#define REQUIRE_ROOT()                                                                                                 \
+    do {                                                                                                               \
+        if (geteuid() != 0) {                                                                                          \
+            const char* ci = std::getenv("CI");                                                                        \
+            if (ci && std::strcmp(ci, "true") == 0)                                                                    \
+                FAIL() << "CI=true: this test needs root";                                                             \
+            GTEST_SKIP() << "needs root";                                                                              \
+        }                                                                                                              \
     } while (0)
 
 // A user for a test run: ids no account on the machine uses, so the test creates them by
