@@ -165,5 +165,6 @@ private:
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
-    bool m_ending = false; // "&Beenden" ran: no close handling any more
+    bool m_ending = false;           // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };
