@@ -45,6 +45,22 @@ TEST(SortLibrary, SortsEntriesWithTheirRecordsAndKeepsEqualTitlesInFileOrder)
                                         "Straße#0@10.0.0.0", "Strasse#2@10.0.0.2", "Straße#5@10.0.0.5"}));
 }
 
+TEST(SortLibrary, KeepsManyEqualTitlesInFileOrder)
+{
+    LibraryNode node;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60; ++i) {
+        node.Entries.push_back(Item(i % 2 ? "Strasse" : "Straße", std::to_string(59 - i)));
+        expected.push_back(std::to_string(59 - i));
+    }
+    std::vector<LibraryNode> library{node};
+    SortLibrary(library);
+    std::vector<std::string> entries;
+    for (const LibraryItem& item : library[0].Entries)
+        entries.push_back(item.Record.Entry);
+    EXPECT_EQ(entries, expected);
+}
+
 TEST(SortLibrary, SortsNodesWithTheirEntries)
 {
     std::vector<LibraryNode> library(3);
