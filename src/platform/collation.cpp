@@ -122,9 +122,21 @@ std::string AnsiSortKey(const std::string& text)
     std::string key(1, '\x01');
     // ICU's key ends in a zero byte and holds no other; so a key that is a prefix of
     // another sorts first, and the marks that follow only break ties.
-    const int32_t length = collator.getSortKey(prepared.text.data(), size, nullptr, 0);
-    key.resize(1 + static_cast<std::size_t>(length));
-    collator.getSortKey(prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1), length);
+    // Building a key is the costly part: one call with room enough for most texts,
+    // a second only for a longer key.
+    std::size_t room = 32 + 4 * prepared.text.size();
+    for (;;) {
+        key.resize(1 + room);
+        const int32_t length = collator.getSortKey(prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1),
+                                                   static_cast<int32_t>(room));
+        if (length <= 0)
+            ThrowIcuError(U_INTERNAL_PROGRAM_ERROR);
+        const bool fits = static_cast<std::size_t>(length) <= room;
+        room = static_cast<std::size_t>(length);
+        if (fits)
+            break;
+    }
+    key.resize(1 + room);
     // The marks by position and kind, big-endian, so bytes compare as the marks do.
     for (const Mark& mark : prepared.marks) {
         for (int shift = 56; shift >= 0; shift -= 8)
