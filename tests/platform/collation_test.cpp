@@ -183,11 +183,17 @@ TEST(Collation, IsAConsistentOrder)
 TEST(CollationKey, ComparesAsAnsiCompare)
 {
     // clang-format off
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         "", "-", "'", "a", "A", "ä", "Ä", "a-", "-a", "a'", "'a", "a-a", "a'a", "aa", "Aa", "aA",
         "a–a", "ss", "ß", "s-s", "Sß", "æ", "ae", "a e", "+", "~", "1", "10", "2", "Straße", "Strasse",
         "co-op", "coop", "co'op", "c-oop", "coo-p", "co--op", "\u00AD", "\x01", "\x01\x02", "a\x01",
         "Messplatz 12", "Messplatz 2", std::string(300, 'z') + "-"};
+    // Long texts of characters with long collation keys.
+    std::string ligatures;
+    for (int i = 0; i < 300; ++i)
+        ligatures += i % 2 ? "Æ€" : "æƒ‰Œ";
+    texts.push_back(ligatures);
+    texts.push_back(ligatures + "-");
     // clang-format on
     for (const auto& a : texts) {
         for (const auto& b : texts) {
