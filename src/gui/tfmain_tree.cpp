@@ -9,7 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
 #include "library/library_reader.h"
-#include "library/library_sort.h"
+#include "library/library_order.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The library sorted before the tree is built: nodes and each node's entries in the
 // tree's order, entries staying with their records, equal titles in file order.
-#include "library/library_sort.h"
+#include "library/library_order.h"
 
 #include <gtest/gtest.h>
 
