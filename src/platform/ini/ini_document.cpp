@@ -21,32 +21,61 @@ std::string KeyLineText(std::string_view key, std::string_view value)
     return text;
 }
 
+// A header line: "[" is its first character after blanks.
+bool StartsSection(std::string_view line)
+{
+    const std::string_view text = TrimIni(line);
+    return !text.empty() && text.front() == '[';
+}
+
 } // namespace
 
 IniDocument::IniDocument() : m_blocks(1) {}
 
 IniDocument::IniDocument(std::string_view bytes) : m_encoding(DetectIniEncoding(bytes)), m_blocks(1)
 {
-    IniLines split = SplitIniLines(bytes, m_encoding);
-    m_text = std::move(split.text);
-    m_raw = std::move(split.raw);
-    std::vector<IniLine>& lines = split.lines;
-    // Each block takes its run of lines in one move.
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= lines.size(); ++i) {
-        if (i < lines.size() && (lines[i].Kind() != IniLineKind::Section || i == 0))
-            continue;
-        if (i > begin && lines[begin].Kind() == IniLineKind::Section)
-            m_blocks.emplace_back();
-        std::vector<IniLine>& target = m_blocks.back().lines;
-        target.reserve(i - begin);
-        std::move(lines.begin() + static_cast<std::ptrdiff_t>(begin), lines.begin() + static_cast<std::ptrdiff_t>(i),
-                  std::back_inserter(target));
-        begin = i;
-    }
+    if (m_encoding == IniEncoding::Ansi)
+        ParseAnsi(bytes);
+    else
+        TakeLines(SplitIniLines(bytes, m_encoding));
     for (Block& block : m_blocks)
         IndexKeys(block);
     IndexSections();
+}
+
+// Two passes over the bytes: the first counts each block's lines, so the second puts
+// every line straight into a block of the right size, with no list of all lines between.
+void IniDocument::ParseAnsi(std::string_view bytes)
+{
+    m_text = std::make_shared<const std::string>(bytes);
+    const std::string_view text = *m_text;
+    std::vector<std::size_t> counts{0};
+    ForEachAnsiLine(text, [&counts](std::string_view line, IniLineEnd) {
+        if (StartsSection(line))
+            counts.push_back(0);
+        ++counts.back();
+    });
+    m_blocks.resize(counts.size());
+    for (std::size_t b = 0; b < counts.size(); ++b)
+        m_blocks[b].lines.reserve(counts[b]);
+    std::size_t block = 0;
+    ForEachAnsiLine(text, [this, &block](std::string_view line, IniLineEnd end) {
+        IniLine parsed(line, end);
+        if (parsed.Kind() == IniLineKind::Section)
+            ++block;
+        m_blocks[block].lines.push_back(std::move(parsed));
+    });
+}
+
+void IniDocument::TakeLines(IniLines split)
+{
+    m_text = std::move(split.text);
+    m_raw = std::move(split.raw);
+    for (IniLine& line : split.lines) {
+        if (line.Kind() == IniLineKind::Section)
+            m_blocks.emplace_back();
+        m_blocks.back().lines.push_back(std::move(line));
+    }
 }
 
 std::string IniDocument::Serialize() const

@@ -57,6 +57,8 @@ private:
         int lastKey = -1;
     };
 
+    void ParseAnsi(std::string_view bytes);
+    void TakeLines(IniLines split);
     bool ErasureWouldStartWithBom(std::size_t index) const;
     const Block* FindBlock(std::string_view section) const;
     Block* FindBlock(std::string_view section);

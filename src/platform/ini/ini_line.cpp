@@ -52,9 +52,10 @@ std::uint64_t LoadWord(const char* at)
     return word;
 }
 
-// The end of the line that starts at `begin`: the first CR or LF, or the end. Eight
-// bytes at a time: the scan for line ends is most of the work of a parse.
-std::size_t LineStop(std::string_view bytes, std::size_t begin)
+} // namespace
+
+// Eight bytes at a time: the scan for line ends is most of the work of a parse.
+std::size_t IniLineStop(std::string_view bytes, std::size_t begin)
 {
     const char* data = bytes.data();
     std::size_t stop = begin;
@@ -68,6 +69,8 @@ std::size_t LineStop(std::string_view bytes, std::size_t begin)
         ++stop;
     return stop;
 }
+
+namespace {
 
 std::size_t CountLineFeeds(std::string_view bytes)
 {
@@ -87,20 +90,7 @@ std::size_t CountLineFeeds(std::string_view bytes)
 void SplitAnsi(std::string_view bytes, std::vector<IniLine>& lines)
 {
     lines.reserve(CountLineFeeds(bytes) + 1);
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t stop = LineStop(bytes, begin);
-        IniLineEnd end = IniLineEnd::None;
-        std::size_t next = stop;
-        if (stop < bytes.size()) {
-            const bool cr = bytes[stop] == '\r';
-            const bool crlf = cr && stop + 1 < bytes.size() && bytes[stop + 1] == '\n';
-            end = crlf ? IniLineEnd::CrLf : (cr ? IniLineEnd::Cr : IniLineEnd::Lf);
-            next = stop + (crlf ? 2 : 1);
-        }
-        lines.emplace_back(bytes.substr(begin, stop - begin), end);
-        begin = next;
-    }
+    ForEachAnsiLine(bytes, [&lines](std::string_view text, IniLineEnd end) { lines.emplace_back(text, end); });
 }
 
 char16_t UnitAt(std::string_view bytes, std::size_t unit)

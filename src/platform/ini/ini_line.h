@@ -73,3 +73,27 @@ struct IniLines {
 // Splits file bytes into lines: a line ends at CR LF, LF or a lone CR; the last line
 // needs no line end. A UTF-16LE file's byte-order mark is not part of any line.
 IniLines SplitIniLines(std::string_view bytes, IniEncoding encoding);
+
+// Where the line that starts at `begin` ends: its first CR or LF, or the end.
+std::size_t IniLineStop(std::string_view bytes, std::size_t begin);
+
+// Calls f(text, end) for each line of Windows-1252 bytes, as SplitIniLines splits them,
+// without storing them.
+template <typename F>
+void ForEachAnsiLine(std::string_view bytes, F&& f)
+{
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        const std::size_t stop = IniLineStop(bytes, begin);
+        IniLineEnd end = IniLineEnd::None;
+        std::size_t next = stop;
+        if (stop < bytes.size()) {
+            const bool cr = bytes[stop] == '\r';
+            const bool crlf = cr && stop + 1 < bytes.size() && bytes[stop + 1] == '\n';
+            end = crlf ? IniLineEnd::CrLf : (cr ? IniLineEnd::Cr : IniLineEnd::Lf);
+            next = stop + (crlf ? 2 : 1);
+        }
+        f(bytes.substr(begin, stop - begin), end);
+        begin = next;
+    }
+}
