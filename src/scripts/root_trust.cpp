@@ -44,9 +44,8 @@ std::optional<std::string> UntrustedPathForRoot(const std::string& script, const
     const std::string canonicalScript = CanonicalPath(script);
     if (canonicalScript.empty())
         return std::nullopt;
-    std::string top = CanonicalPath(programFolder);
-    if (top.empty())
-        top = "/";
+    const std::string canonicalFolder = CanonicalPath(programFolder);
+    const std::string top = canonicalFolder.empty() ? std::string(1, '/') : canonicalFolder;
     std::vector<std::string> files{canonicalScript};
     const std::string scriptFolder = ParentOf(script) + "/";
     for (const char* helper : kScriptHelperFiles) {
