@@ -76,6 +76,16 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new HotTrackingDelegate(this));
     setViewportMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
     setUniformRowHeights(true);
+    // A selected child hidden by collapsing its node would stay the target of Ctrl+T
+    // unseen; the selection moves to the node, as the platform's tree does.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
+        for (QTreeWidgetItem* item = selectedItem(); item; item = item->parent()) {
+            if (item->parent() == node) {
+                selectItem(node);
+                return;
+            }
+        }
+    });
 }
 
 const Tdaten* ConfigTree::record(const QTreeWidgetItem* item)
@@ -143,7 +153,16 @@ void ConfigTree::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // A press that ends an in-place edit asks the title question while the press is
+    // handled; the release then goes to the question's window and never reaches the
+    // tree. The click is complete once the question is answered.
+    const bool wasEditing = m_leftPressed && isEditing();
     QTreeWidget::mousePressEvent(event);
+    if (wasEditing && !isEditing() && m_leftPressed) {
+        m_leftPressed = false;
+        if (clickHandler)
+            clickHandler();
+    }
 }
 
 void ConfigTree::mouseReleaseEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "gui/dialogs.h"
 
@@ -20,9 +21,11 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     dialog.setLabelText(prompt);
     dialog.setOkButtonText(QObject::tr("OK"));
     dialog.setCancelButtonText(QObject::tr("Abbrechen"));
-    dialog.setTextValue(value.left(InputMaxLength));
+    // A longer text (a note written elsewhere) shows whole: cut to the limit, "OK"
+    // without a change would store the shortened text.
+    dialog.setTextValue(value);
     if (auto* field = dialog.findChild<QLineEdit*>())
-        field->setMaxLength(InputMaxLength);
+        field->setMaxLength(std::max<int>(InputMaxLength, static_cast<int>(value.size())));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();
