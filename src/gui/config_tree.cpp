@@ -156,13 +156,22 @@ void ConfigTree::mousePressEvent(QMouseEvent* event)
     // A press that ends an in-place edit asks the title question while the press is
     // handled; the release then goes to the question's window and never reaches the
     // tree. The click is complete once the question is answered.
-    const bool wasEditing = m_leftPressed && isEditing();
+    // The answer may also re-sort the tree, so the pressed item is selected by itself.
+    // The edit may also have ended just before, when the press took the focus from the
+    // editor.
+    const bool endsEdit = m_leftPressed && (isEditing() || m_editLeft);
+    m_editLeft = false;
+    const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
     QTreeWidget::mousePressEvent(event);
-    if (wasEditing && !isEditing() && m_leftPressed) {
-        m_leftPressed = false;
-        if (clickHandler)
-            clickHandler();
-    }
+    if (!endsEdit || isEditing() || !m_leftPressed)
+        return;
+    m_leftPressed = false;
+    QTreeWidgetItem* item = itemFromIndex(pressed);
+    if (!item)
+        return; // the answer rebuilt the tree: the click's item is gone
+    selectItem(item);
+    if (clickHandler)
+        clickHandler();
 }
 
 void ConfigTree::mouseReleaseEvent(QMouseEvent* event)
@@ -208,5 +217,6 @@ void ConfigTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 {
     if (m_committing)
         return;
+    m_editLeft = hint == QAbstractItemDelegate::NoHint; // not by Enter or Escape
     QTreeWidget::closeEditor(editor, hint);
 }
