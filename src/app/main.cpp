@@ -1,11 +1,29 @@
 #include <QApplication>
+#include <iostream>
 
+#include "cli/cli_run.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
 #include "platform/system_info.h"
+#include "util/pc_name.h"
+
+namespace {
+
+// With arguments the program runs one command in the terminal: no display is needed,
+// so no QApplication is created.
+int RunInTerminal(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
+    CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1)
+        return RunInTerminal(argc, argv);
     QApplication app(argc, argv);
     ApplyLook();
     TFMain window(FolderOf(ExecutablePath()));

@@ -16,8 +16,16 @@ namespace {
 const std::map<QString, int> LayerRank = {
     {QStringLiteral("platform"), 0}, {QStringLiteral("util"), 1},    {QStringLiteral("library"), 2},
     {QStringLiteral("adapters"), 2}, {QStringLiteral("scripts"), 2}, {QStringLiteral("about"), 2},
-    {QStringLiteral("gui"), 3},      {QStringLiteral("app"), 4},
+    {QStringLiteral("gui"), 3},      {QStringLiteral("cli"), 3},      {QStringLiteral("app"), 4},
 };
+
+// Layers of one rank that stand side by side and must not use each other: the
+// window and the command line each build on the subsystems alone.
+bool AreSiblings(const QString& own, const QString& target)
+{
+    const QSet<QString> frontEnds = {QStringLiteral("gui"), QStringLiteral("cli")};
+    return own != target && frontEnds.contains(own) && frontEnds.contains(target);
+}
 
 QString SourceRoot()
 {
@@ -96,6 +104,7 @@ TEST(IncludeRules, IncludesPointDown)
         ASSERT_NE(own, LayerRank.end()) << Where(include);
         ASSERT_NE(target, LayerRank.end()) << Where(include) << " names no layer";
         EXPECT_LE(target->second, own->second) << Where(include) << " points up";
+        EXPECT_FALSE(AreSiblings(own->first, target->first)) << Where(include) << " joins the window and the command line";
     }
 }
 
@@ -118,8 +127,9 @@ TEST(IncludeRules, IniEngineHasOnePublicHeader)
     for (const Include& include : Includes()) {
         if (!include.quoted || include.file.startsWith(QStringLiteral("platform/ini/")))
             continue;
-        if (include.target.startsWith(QStringLiteral("platform/ini/")))
+        if (include.target.startsWith(QStringLiteral("platform/ini/"))) {
             EXPECT_EQ(include.target, QStringLiteral("platform/ini/ini_file.h")) << Where(include);
+        }
     }
 }
 
