@@ -3,6 +3,7 @@
 // where the window shows it; the tree is rebuilt from the file afterwards.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidgetItemIterator>
 #include <stdexcept>
 
 #include "gui/current_item.h"
@@ -23,12 +24,12 @@ LibraryOperations::ShownItem ShownItemOf(const QTreeWidgetItem& item, const Tdat
     return {record.Section, record.Entry, ToAnsi(item.text(0))};
 }
 
-QTreeWidgetItem* ItemAt(const ConfigTree& tree, const std::string& section, const std::string& entry)
+QTreeWidgetItem* ItemAt(ConfigTree& tree, const std::string& section, const std::string& entry)
 {
-    for (int index = 0; QTreeWidgetItem* item = tree.itemAtDisplayIndex(index); ++index) {
-        const Tdaten* record = ConfigTree::record(item);
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const Tdaten* record = ConfigTree::record(*it);
         if (record && record->Section == section && record->Entry == entry)
-            return item;
+            return *it;
     }
     return nullptr;
 }
