@@ -8,11 +8,11 @@
 
 #include "gui/current_item.h"
 #include "gui/tfmain.h"
-#include "platform/code_page.h"
-#include "platform/ini/ini_file.h"
 #include "library/library_operations.h"
 #include "library/library_texts.h"
 #include "library/node_letters.h"
+#include "platform/code_page.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

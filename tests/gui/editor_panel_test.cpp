@@ -135,7 +135,8 @@ TEST_F(EditorPanel, CollapsingTheNodeOfTheSelectedEntrySelectsAndShowsTheNode)
     ClickExpander(*f.window.tree, item("Labor"));
     EXPECT_FALSE(item("Labor")->isExpanded());
     EXPECT_EQ(f.window.tree->selectedItem(), item("Labor"));
-    EXPECT_EQ(PanelOf(f.window), (Panel{{}, {}, {}, {}, {}, QStringLiteral("IP-Konfiguration (Labor)"), "A", "", "Labor"}));
+    EXPECT_EQ(PanelOf(f.window),
+              (Panel{{}, {}, {}, {}, {}, QStringLiteral("IP-Konfiguration (Labor)"), "A", "", "Labor"}));
 }
 
 TEST_F(EditorPanel, KeyboardNavigationDoesNotChangeThePanel)

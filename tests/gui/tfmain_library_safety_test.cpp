@@ -16,13 +16,13 @@
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
-#include "platform/ini/ini_file.h"
 #include "library/library_edits.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 
-const Lines ThreeEntries{"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P1", "1IP=10.0.0.1",
-                         "2Titel=P2", "2IP=10.0.0.2"};
+const Lines ThreeEntries{"[A]",       "Root=Labor",   "0Titel=P0", "0IP=10.0.0.0",
+                         "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2"};
 
 // Public, so that the table rows' commands can drive it.
 class Safety : public testing::Test {
@@ -113,8 +113,9 @@ TEST_F(Safety, ASecondDeleteAsksAboutTheNodeItDeletes)
     EXPECT_EQ(selected(), "Bau");
     EXPECT_EQ(current(), "A//Bau");
     pressDelete(true);
-    EXPECT_EQ(questions(), (std::vector<std::string>{"Wollen Sie wirklich den Knoten Alt mit allen Einträgen löschen?",
-                                                     "Wollen Sie wirklich den Knoten Bau mit allen Einträgen löschen?"}));
+    EXPECT_EQ(questions(),
+              (std::vector<std::string>{"Wollen Sie wirklich den Knoten Alt mit allen Einträgen löschen?",
+                                        "Wollen Sie wirklich den Knoten Bau mit allen Einträgen löschen?"}));
     EXPECT_EQ(file(), "");
     EXPECT_EQ(selected(), "");
     EXPECT_EQ(current(), "//");
@@ -142,7 +143,7 @@ struct RefusedCase {
     const char* rule;
     const char* click;
     std::function<void(Safety&)> command; // sets up its answers and runs
-    const char* message;                   // part of the message shown
+    const char* message;                  // part of the message shown
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os)
@@ -225,7 +226,8 @@ TEST_F(Safety, AnEmptyNodeTitleStaysAllowed)
     click("Labor");
     Rename("")(*this);
     EXPECT_TRUE(f->dialogs.errors().empty());
-    EXPECT_EQ(file(), ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+    EXPECT_EQ(file(),
+              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
 }
 
 // ---- notes ----
@@ -278,8 +280,7 @@ TEST_F(Safety, AClickThatEndsATitleEditMakesTheClickedItemCurrent)
     f->dialogs.yesNoAnswers.push_back(true);
     // The release goes to the title question's window, as with the real question.
     QTreeWidgetItem* target = item("P2");
-    QTest::mousePress(f->window.tree->viewport(), Qt::LeftButton, {},
-                      f->window.tree->visualItemRect(target).center());
+    QTest::mousePress(f->window.tree->viewport(), Qt::LeftButton, {}, f->window.tree->visualItemRect(target).center());
     EXPECT_EQ(questions(), std::vector<std::string>{"Änderung des Titels in \"Null\" speichern?"});
     EXPECT_EQ(selected(), "P2");
     EXPECT_EQ(current(), "A/2/P2");
@@ -297,7 +298,8 @@ TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
     f->window.tree->findChild<QLineEdit*>()->setText(QStringLiteral("Labor 2"));
     f->dialogs.yesNoAnswers.push_back(true);
     f->window.tree->finishEditing();
-    EXPECT_EQ(file(), ProgramFolder::Crlf(Join({{"[A]", "Root=Labor 2"}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+    EXPECT_EQ(file(), ProgramFolder::Crlf(
+                          Join({{"[A]", "Root=Labor 2"}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
 }
 
 // ---- another instance changed the item meanwhile ----
@@ -347,17 +349,16 @@ TEST_P(StaleItem, WritesNothingAndSaysTheEntryIsGone)
     EXPECT_EQ(TreeRows(*f->window.tree).size(), 3u) << "reloaded";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StaleItem,
-    testing::Values(StaleCase{"save", SaveIp("10.9.9.9")}, StaleCase{"note", Note("Fenster")},
-                    StaleCase{"new entry", NewEntry("Neu")}, StaleCase{"rename", Rename("Zwei")},
-                    StaleCase{"delete",
-                              [](Safety& s) {
-                                  Safety& t = s;
-                                  t.f->dialogs.yesNoAnswers.push_back(true);
-                                  QTest::mouseClick(t.f->window.ToolButton1, Qt::LeftButton);
-                              }}),
-    [](const auto& info) { return RowName(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Cases, StaleItem,
+                         testing::Values(StaleCase{"save", SaveIp("10.9.9.9")}, StaleCase{"note", Note("Fenster")},
+                                         StaleCase{"new entry", NewEntry("Neu")}, StaleCase{"rename", Rename("Zwei")},
+                                         StaleCase{"delete",
+                                                   [](Safety& s) {
+                                                       Safety& t = s;
+                                                       t.f->dialogs.yesNoAnswers.push_back(true);
+                                                       QTest::mouseClick(t.f->window.ToolButton1, Qt::LeftButton);
+                                                   }}),
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(Safety, DeletingANodeThatAnotherInstanceReplacedDeletesNothing)
 {

@@ -86,14 +86,28 @@ public:
     {
         m_round = round;
         switch (m_random() % 8) {
-        case 0: NewNode(); break;
+        case 0:
+            NewNode();
+            break;
         case 1:
-        case 2: NewEntry(); break;
-        case 3: Save(); break;
-        case 4: Note(); break;
-        case 5: Rename(); break;
-        case 6: DeleteEntry(); break;
-        case 7: DeleteNode(); break;
+        case 2:
+            NewEntry();
+            break;
+        case 3:
+            Save();
+            break;
+        case 4:
+            Note();
+            break;
+        case 5:
+            Rename();
+            break;
+        case 6:
+            DeleteEntry();
+            break;
+        case 7:
+            DeleteNode();
+            break;
         }
     }
 
@@ -106,8 +120,7 @@ private:
         return std::string(kind) + std::to_string(m_process) + "-" + std::to_string(m_round);
     }
 
-    template <typename Set>
-    std::optional<std::string> Pick(const Set& set)
+    template <typename Set> std::optional<std::string> Pick(const Set& set)
     {
         if (set.empty())
             return std::nullopt;
@@ -121,8 +134,7 @@ private:
 
     // Runs `operation` on the item with `title` where it stands now; another process
     // may move it between the look-up and the operation, which then writes nothing.
-    template <typename Operation>
-    void OnItem(const std::string& title, Operation operation)
+    template <typename Operation> void OnItem(const std::string& title, Operation operation)
     {
         for (;;) {
             const std::optional<ShownItem> item = Locate(m_ini, title);
@@ -156,9 +168,7 @@ private:
                 after = title;
         }
         const std::string title = Name("e");
-        OnItem(after, [&](const ShownItem& item) {
-            return LibraryOperations::NewEntry(m_ini, item, title).outcome;
-        });
+        OnItem(after, [&](const ShownItem& item) { return LibraryOperations::NewEntry(m_ini, item, title).outcome; });
         m_record.entries[title] = Entry{node, "", ""};
     }
 
@@ -286,8 +296,8 @@ std::vector<std::string> OrphanKeys(const std::string& path, const std::vector<L
         for (const std::string& line : ini.ReadSectionValues(section)) {
             const std::string key = line.substr(0, line.find('='));
             const std::size_t digits = key.find_first_not_of("0123456789");
-            const bool ownKey = key == ConfigKeys::Root ||
-                                (digits > 0 && digits != std::string::npos && std::stoul(key.substr(0, digits)) < entries);
+            const bool ownKey = key == ConfigKeys::Root || (digits > 0 && digits != std::string::npos &&
+                                                            std::stoul(key.substr(0, digits)) < entries);
             if (!ownKey)
                 orphans.push_back("[" + section + "] " + key);
         }

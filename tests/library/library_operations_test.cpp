@@ -16,8 +16,8 @@ using LibraryOperations::Outcome;
 using LibraryOperations::ShownItem;
 
 // A: "Labor" with P0, P1, P2; B: "Werkstatt"; C: "Dach" with D0.
-const Lines Shared{"[A]",          "Root=Labor", "0Titel=P0",      "0IP=10.0.0.0", "1Titel=P1",
-                   "1IP=10.0.0.1", "2Titel=P2",  "2IP=10.0.0.2",   "[B]",          "Root=Werkstatt",
+const Lines Shared{"[A]",          "Root=Labor", "0Titel=P0",    "0IP=10.0.0.0", "1Titel=P1",
+                   "1IP=10.0.0.1", "2Titel=P2",  "2IP=10.0.0.2", "[B]",          "Root=Werkstatt",
                    "[C]",          "Root=Dach",  "0Titel=D0"};
 
 // What another instance did to the library meanwhile.
@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StaleCase{"note to an entry of a node deleted elsewhere", DeleteDach, D0, Note},
                       StaleCase{"delete of an entry of a node deleted elsewhere", DeleteDach, D0,
                                 LibraryOperations::Delete},
-                      StaleCase{"an entry number that is no number", [](IniFile&) {}, ShownItem{"A", "x", "P0"},
-                                Save},
+                      StaleCase{"an entry number that is no number", [](IniFile&) {}, ShownItem{"A", "x", "P0"}, Save},
                       StaleCase{"a section that is no node letter", [](IniFile&) {}, ShownItem{"a", "", "Labor"},
                                 LibraryOperations::Delete}),
     [](const auto& info) { return RowName(info.param.rule); });
@@ -120,10 +119,10 @@ TEST(Operations, ActOnTheItemWhereItNowStands)
     EXPECT_EQ(LibraryOperations::NewEntry(ini, p2Now, "Neu").entry, 2);
     EXPECT_EQ(LibraryOperations::Delete(ini, ShownItem{"A", "0", "P0"}), Outcome::Done);
     // P2 now stands at 1 and got the values; "Neu" came after it, then took P0's number.
-    EXPECT_EQ(file.bytes(),
-              LibraryFile::Crlf({"[A]", "Root=Labor", "0Titel=Neu", "0IP=", "1Titel=P2", "1IP=10.9.9.9",
-                                 "1DNS=10.9.9.1", "1GW=10.9.9.254", "1Subnet=255.0.0.0", "1Hinweis=", "0DNS=", "0GW=",
-                                 "0Subnet=", "0Hinweis=", "[B]", "Root=Werkstatt", "[C]", "Root=Dach", "0Titel=D0"}));
+    EXPECT_EQ(file.bytes(), LibraryFile::Crlf({"[A]", "Root=Labor", "0Titel=Neu", "0IP=", "1Titel=P2", "1IP=10.9.9.9",
+                                               "1DNS=10.9.9.1", "1GW=10.9.9.254", "1Subnet=255.0.0.0",
+                                               "1Hinweis=", "0DNS=", "0GW=", "0Subnet=", "0Hinweis=", "[B]",
+                                               "Root=Werkstatt", "[C]", "Root=Dach", "0Titel=D0"}));
 }
 
 TEST(Operations, RefuseTextsTheFileCannotHoldWithoutWriting)
