@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QThread>
 #include <iostream>
 
 #include "cli/cli_run.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
+#include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
 #include "util/pc_name.h"
 
@@ -26,6 +28,12 @@ int main(int argc, char** argv)
         return RunInTerminal(argc, argv);
     QApplication app(argc, argv);
     ApplyLook();
+    // While a write waits for another program's lock on a library, the window repaints
+    // but takes no input, so no second command starts in the middle of the first.
+    SetIniLockWaitHook([] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     TFMain window(FolderOf(ExecutablePath()));
     window.show();
     return app.exec();

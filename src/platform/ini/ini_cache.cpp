@@ -11,6 +11,9 @@ namespace {
 // File times advance with the kernel's coarse clock (1 to 10 ms) on local file systems;
 // twice the longest step leaves room for rounding.
 constexpr std::int64_t kClockStep = 20'000'000;
+// A file system that keeps no sub-second digits (ext4 with small inodes, FAT, some
+// network file systems) steps by one second, FAT by two.
+constexpr std::int64_t kWholeSecondsStep = 2'000'000'000 + kClockStep;
 
 // Copies kept for this many paths at most; the program uses two.
 constexpr std::size_t kMaxCopies = 64;
@@ -79,9 +82,17 @@ std::optional<bool> ReadStable(int fd, IniSnapshot& snapshot)
     return false;
 }
 
+// The step of the clock that set `time`, judged by the time itself: one without
+// sub-second digits comes from a file system that keeps whole seconds. (A fine clock
+// hits a whole second once in a billion times; that copy is merely read again.)
+std::int64_t StepOf(std::int64_t time)
+{
+    return time % 1'000'000'000 == 0 ? kWholeSecondsStep : kClockStep;
+}
+
 bool Settled(const IniFileStamp& stamp, std::int64_t readAt)
 {
-    return stamp.modified + kClockStep < readAt && stamp.changed + kClockStep < readAt;
+    return stamp.modified + StepOf(stamp.modified) < readAt && stamp.changed + StepOf(stamp.changed) < readAt;
 }
 
 } // namespace
@@ -94,7 +105,9 @@ IniFileStamp IniFileStamp::Of(const struct stat& st)
 IniSnapshot IniSnapshot::Read(const std::string& path, const IniSnapshot* previous)
 {
     const std::int64_t readAt = Now();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits for a writer of a FIFO nor makes a terminal ours; what is not a
+    // regular file reads as empty.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Absent(errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable);
     IniSnapshot snapshot;

@@ -32,11 +32,14 @@ struct IniSnapshot {
     std::shared_ptr<const IniDocument> document;
     // The stamp alone proves this copy current. Not so while the file's time lies
     // within one step of the file system clock of the moment it was read: a rewrite of
-    // the same size in that step would keep every part of the stamp.
+    // the same size in that step would keep every part of the stamp (a replace can
+    // reuse the inode number too). The step is the file system's own: up to two
+    // seconds where times have no sub-second digits.
     bool trusted = false;
 
     // Reads `path` (links followed). A missing file gives an empty document, as does a
-    // file that cannot be read or a folder (state Unreadable). The document of
+    // file that cannot be read or is no regular file, a folder, FIFO or device (state
+    // Unreadable); opening never waits. The document of
     // `previous` is reused when the bytes are the same, so re-reading a copy that was
     // not trusted costs no parse.
     static IniSnapshot Read(const std::string& path, const IniSnapshot* previous);

@@ -1,10 +1,12 @@
 #include "platform/ini/ini_file.h"
 
+#include <QCoreApplication>
+
 #include "platform/ini/ini_cache.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_integer.h"
-#include "platform/ini/ini_replace.h"
+#include "platform/ini/ini_lock.h"
 #include "platform/ini/ini_store.h"
 #include "platform/ini/ini_text.h"
 
@@ -30,6 +32,16 @@ struct IniFile::Pending {
 
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("In " + path + " kann nicht geschrieben werden")
+{
+}
+
+IniWriteError::IniWriteError(Message message) : std::runtime_error(message.text) {}
+
+IniBusyError::IniBusyError(const std::string& path)
+    : IniWriteError(Message{QCoreApplication::translate("IniFile", "Ein anderes Programm hält %1 gesperrt. "
+                                                                   "Es wurde nichts geschrieben")
+                                .arg(QString::fromStdString(path))
+                                .toStdString()})
 {
 }
 

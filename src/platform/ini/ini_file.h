@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,7 +12,27 @@
 class IniWriteError : public std::runtime_error {
 public:
     explicit IniWriteError(const std::string& path);
+
+protected:
+    struct Message {
+        std::string text;
+    };
+    explicit IniWriteError(Message message);
 };
+
+// Raised when another program holds the file's lock for longer than a write waits (see
+// SetIniLockWait); nothing was written. what() says so in German and names the file.
+class IniBusyError : public IniWriteError {
+public:
+    explicit IniBusyError(const std::string& path);
+};
+
+// How long a write waits for a lock that another program holds before it raises
+// IniBusyError: five seconds unless set.
+void SetIniLockWait(std::chrono::milliseconds bound);
+// What a waiting write calls, on its own thread, every few milliseconds while it waits
+// (nothing unless set): the window repaints, so that it does not turn black.
+void SetIniLockWaitHook(std::function<void()> whileWaiting);
 
 // True when the engine takes the two section or key names for the same name: blanks
 // around them are ignored and letters match in either case ("Root" and " ROOT ").

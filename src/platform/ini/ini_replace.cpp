@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -36,10 +36,56 @@ std::string BesideTarget(const std::string& target, const std::string& suffix)
     return (folder == "/" ? "" : folder) + "/." + NameOf(target) + suffix;
 }
 
+// A temporary file is named ".<name>.<pid>-<number>.tmp".
 std::string RandomSuffix()
 {
     static std::atomic<unsigned> counter{std::random_device{}()};
     return "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    if (!entry.starts_with(prefix) || !entry.ends_with(".tmp"))
+        return false;
+    entry.remove_prefix(prefix.size());
+    entry.remove_suffix(4);
+    const std::size_t dash = entry.find('-');
+    return dash != std::string_view::npos && AllDigits(entry.substr(0, dash)) && AllDigits(entry.substr(dash + 1));
+}
+
+// A writer lives for milliseconds; a temporary file this old belongs to a writer that
+// was killed, on this computer or another one sharing the folder.
+constexpr time_t kAbandonedAfterSeconds = 60;
+
+// Removes the temporary files that killed writers of `target` left: only regular files
+// under this engine's temporary names for `target`, only when older than a minute.
+void RemoveAbandonedTemporaries(const std::string& target)
+{
+    DIR* folder = opendir(FolderOf(target).c_str());
+    if (!folder)
+        return;
+    const std::string name = NameOf(target);
+    const time_t abandoned = time(nullptr) - kAbandonedAfterSeconds;
+    while (const dirent* entry = readdir(folder)) {
+        struct stat st {};
+        if (IsTemporaryOf(entry->d_name, name) &&
+            fstatat(dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_mtime < abandoned)
+            (void)unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+    closedir(folder);
+}
+
+bool OthersMayWrite(const std::string& folder)
+{
+    struct stat st {};
+    return stat(folder.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 class Descriptor {
@@ -70,15 +116,20 @@ void WriteAll(int fd, std::string_view bytes)
     }
 }
 
+// The new file gets the old one's owner, group and mode, so that a library shared
+// through a group stays shared. Only a privileged writer can give the file back to its
+// owner; any member of the file's group can give it back its group.
 void KeepAttributes(int fd, const struct stat& old)
 {
+    struct stat now {};
+    if (fstat(fd, &now) != 0)
+        ThrowErrno("fstat");
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        now.st_gid != old.st_gid)
+        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // After the owner, since changing it clears the set-id bits.
     if (fchmod(fd, old.st_mode & 07777) != 0)
         ThrowErrno("fchmod");
-    // Only a privileged writer can give the file back to its owner; others keep it.
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-        if (fchown(fd, old.st_uid, old.st_gid) == 0)
-            (void)fchmod(fd, old.st_mode & 07777); // chown clears set-id bits
-    }
 }
 
 // Makes the rename itself durable. Some file systems cannot flush a folder; the data
@@ -96,7 +147,7 @@ int CreateTemporary(const std::string& target, std::string& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = BesideTarget(target, RandomSuffix());
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -128,6 +179,12 @@ std::string ResolveIniLinks(const std::string& path)
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        // Anyone who may write the folder could have planted the link, to make root
+        // write or create a file of their choosing.
+        if (geteuid() == 0 && OthersMayWrite(FolderOf(current))) {
+            errno = EPERM;
+            ThrowErrno("symlink");
+        }
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t size = readlink(current.c_str(), link.data(), link.size());
         if (size < 0)
@@ -141,6 +198,7 @@ std::string ResolveIniLinks(const std::string& path)
 
 struct stat ReplaceIniFile(const std::string& target, std::string_view bytes, const struct stat* old)
 {
+    RemoveAbandonedTemporaries(target);
     std::string temporary;
     const Descriptor fd(CreateTemporary(target, temporary));
     if (fd.Get() < 0)
@@ -153,67 +211,4 @@ struct stat ReplaceIniFile(const std::string& target, std::string_view bytes, co
         unlink(temporary.c_str());
         throw;
     }
-}
-
-namespace {
-
-// The locks this thread holds, by target, with their nesting depth. An OFD lock is owned
-// by its open file, so a second lock of the same file by this thread would wait for the
-// first for ever; a nested lock is taken as covered by the outer one instead.
-std::map<std::string, int>& HeldByThisThread()
-{
-    thread_local std::map<std::string, int> held;
-    return held;
-}
-
-} // namespace
-
-IniFileLock::IniFileLock(const std::string& target) : m_target(target)
-{
-    if (HeldByThisThread()[m_target]++ > 0)
-        return;
-    try {
-        Acquire();
-    } catch (...) {
-        HeldByThisThread().erase(m_target);
-        throw;
-    }
-}
-
-void IniFileLock::Acquire()
-{
-    m_fd = open(BesideTarget(m_target, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        ThrowErrno("open");
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    // Locks owned by the open file, not the process, so that no other descriptor of
-    // this process can release them by closing; older kernels only know process locks.
-    int command = F_OFD_SETLKW;
-    while (fcntl(m_fd, command, &whole) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno == EINVAL && command == F_OFD_SETLKW) {
-            command = F_SETLKW;
-            continue;
-        }
-        if (errno == ENOLCK || errno == EOPNOTSUPP)
-            return;
-        const int error = errno;
-        close(m_fd);
-        m_fd = -1;
-        errno = error;
-        ThrowErrno("fcntl");
-    }
-}
-
-IniFileLock::~IniFileLock()
-{
-    auto& held = HeldByThisThread();
-    if (--held[m_target] > 0)
-        return;
-    held.erase(m_target);
-    if (m_fd >= 0)
-        close(m_fd);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ini/ini_cache.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_lock.h"
 #include "platform/ini/ini_replace.h"
 
 namespace {
@@ -50,9 +51,9 @@ std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSna
     if (!changed || (exists && bytes == current.bytes))
         return nullptr;
     // A read-only file stays as it is, as on Windows, although the folder would
-    // allow replacing it.
-    if (exists && access(target.c_str(), W_OK) != 0)
-        throw std::system_error(errno, std::generic_category(), "access");
+    // allow replacing it; also for root, whom access() lets write anything.
+    if (exists && ((current.status.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0))
+        throw std::system_error(EACCES, std::generic_category(), "access");
     const struct stat status = ReplaceIniFile(target, bytes, exists ? &current.status : nullptr);
     return std::make_shared<const IniSnapshot>(IniSnapshot::Written(status, std::move(bytes), std::move(document)));
 }
@@ -71,7 +72,7 @@ void ApplyLocked(const std::string& path, const std::vector<IniEdit>& edits)
     if (!mayCreate && FindsNothing(path, edits))
         return;
     const std::string target = LockTarget(path);
-    const IniFileLock lock(target);
+    const IniFileLock lock(target, mayCreate ? IniFileLock::Missing::Create : IniFileLock::Missing::Skip);
     const std::shared_ptr<const IniSnapshot> current = IniCache::Instance().Fresh(path);
     if (current->state == IniSnapshot::State::Unreadable)
         throw std::system_error(EIO, std::generic_category(), "read");
@@ -90,6 +91,8 @@ void ApplyIniEdits(const std::string& path, const std::vector<IniEdit>& edits)
     const std::lock_guard lock(WriterMutex());
     try {
         ApplyLocked(path, edits);
+    } catch (const IniLockTimeout&) {
+        throw IniBusyError(path);
     } catch (const std::exception&) {
         throw IniWriteError(path);
     }
@@ -98,7 +101,9 @@ void ApplyIniEdits(const std::string& path, const std::vector<IniEdit>& edits)
 std::unique_ptr<IniFileLock> LockIniFile(const std::string& path)
 {
     try {
-        return std::make_unique<IniFileLock>(LockTarget(path));
+        return std::make_unique<IniFileLock>(LockTarget(path), IniFileLock::Missing::Create);
+    } catch (const IniLockTimeout&) {
+        throw IniBusyError(path);
     } catch (const std::exception&) {
         throw IniWriteError(path);
     }

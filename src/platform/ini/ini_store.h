@@ -19,6 +19,8 @@ void ApplyIniEdits(const std::string& path, const std::vector<IniEdit>& edits);
 class IniFileLock;
 
 // Takes the lock that ApplyIniEdits takes for `path` and keeps it until the result is
-// destroyed; ApplyIniEdits may run meanwhile (the lock belongs to the process). Raises
-// IniWriteError when the lock cannot be taken (missing folder, no permission).
+// destroyed; ApplyIniEdits may run meanwhile on this thread (the lock is nested). A
+// missing file is created empty to be locked and removed at the end when nothing was
+// written. Raises IniBusyError when another process holds the lock too long and
+// IniWriteError when it cannot be taken (missing folder, not a regular file).
 std::unique_ptr<IniFileLock> LockIniFile(const std::string& path);

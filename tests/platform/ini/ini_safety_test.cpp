@@ -106,7 +106,7 @@ TEST_F(IniSafety, AFailedReplaceLeavesTheFileAsItWas)
     }
     EXPECT_EQ(Bytes(m_path), before);
     EXPECT_EQ(ini.ReadString("s", "k", ""), "1");
-    EXPECT_EQ(Names(), (std::set<std::string>{"config.ini", ".config.ini.lock"})) << "no temporary file is left";
+    EXPECT_EQ(Names(), std::set<std::string>{"config.ini"}) << "no temporary file is left";
 }
 
 TEST_F(IniSafety, AReplaceLeavesNoTemporaryFile)
@@ -115,7 +115,7 @@ TEST_F(IniSafety, AReplaceLeavesNoTemporaryFile)
     for (int i = 0; i < 5; ++i)
         ini.WriteInteger("s", "k" + std::to_string(i), i);
     ini.DeleteKey("s", "k0");
-    EXPECT_EQ(Names(), (std::set<std::string>{"config.ini", ".config.ini.lock"}));
+    EXPECT_EQ(Names(), std::set<std::string>{"config.ini"});
 }
 
 TEST_F(IniSafety, DeletingFromAMissingFileCreatesNothingAtAll)
@@ -271,8 +271,8 @@ TEST_F(IniSafety, ACopyOfASettledFileIsTrusted)
 TEST_F(IniSafety, AWriterWaitsForTheLock)
 {
     Put(m_path, "[s]\r\nk=1\r\n");
-    IniFile(m_path).WriteString("s", "k", "2"); // creates the lock file
-    const int lockFd = open(In(".config.ini.lock").c_str(), O_RDWR);
+    IniFile(m_path).WriteString("s", "k", "2");
+    const int lockFd = open(m_path.c_str(), O_RDWR);
     struct flock whole {};
     whole.l_type = F_WRLCK;
     ASSERT_EQ(fcntl(lockFd, F_OFD_SETLK, &whole), 0);
