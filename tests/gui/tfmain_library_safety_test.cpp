@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/core/failing_writes.h"
 #include "support/core/table_helpers.h"
@@ -369,6 +370,24 @@ TEST_F(Safety, DeletingANodeThatAnotherInstanceReplacedDeletesNothing)
     EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Bau", "0Titel=B0"}));
     EXPECT_NE(onlyError().find("Der Knoten „Alt“"), std::string::npos) << onlyError();
     EXPECT_EQ(current(), "//");
+}
+
+// ---- a read-only library ----
+
+TEST_F(Safety, AReadOnlyLibraryIsRefusedWhoeverRunsTheProgram)
+{
+    open(ThreeEntries);
+    click("P1");
+    const std::string path = f->window.ConfigIniPath;
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string before = file();
+    f->window.ip->setText(QStringLiteral("10.9.9.9"));
+    save();
+    EXPECT_EQ(onlyError(), "In " + path + " kann nicht geschrieben werden.");
+    EXPECT_EQ(file(), before);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 } // namespace
