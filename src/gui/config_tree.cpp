@@ -1,8 +1,10 @@
 #include "gui/config_tree.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
 #include "platform/code_page.h"
@@ -57,10 +59,36 @@ bool ConfigItem::operator<(const QTreeWidgetItem& other) const
 
 QVariant ConfigItem::data(int column, int role) const
 {
-    // The hint shows the whole title, also when the column cuts it.
+    // The hint shows the whole title; the tree shows it only when it cuts the title.
     if (role == Qt::ToolTipRole)
         return QTreeWidgetItem::data(column, Qt::DisplayRole);
     return QTreeWidgetItem::data(column, role);
+}
+
+bool ConfigTree::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    // The hint repeats a title only where the tree cuts it; a fully visible title
+    // needs none.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    if (index.isValid() && isTextCut(index, shown)) {
+        QToolTip::showText(help->globalPos(), index.data(Qt::ToolTipRole).toString(), viewport(), shown);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
+
+bool ConfigTree::isTextCut(const QModelIndex& index, const QRect& shown) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = shown;
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() > shown.width();
 }
 
 ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)

@@ -69,6 +69,7 @@ public:
     void sortAll();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -76,6 +77,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // True when the item's text needs more room than the part of the row shown.
+    bool isTextCut(const QModelIndex& index, const QRect& shown) const;
+
     bool m_leftPressed = false;
     bool m_committing = false;           // the edited handler runs (it may open a dialog)
     bool m_editLeft = false;             // the last edit ended by leaving the editor

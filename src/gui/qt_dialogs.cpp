@@ -1,8 +1,10 @@
 // The real dialogs of the main window.
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLayout>
 #include <algorithm>
 
 #include "gui/dialogs.h"
@@ -10,6 +12,24 @@
 namespace {
 
 constexpr int InputMaxLength = 255;
+// Room in a title bar beside its caption: the window icon, the close button and the
+// frame, with some to spare for window managers with larger buttons.
+constexpr int TitleBarExtra = 120;
+
+// Dialogs are neither minimised nor maximised: a title with a close button only.
+void MakeDialogFrame(QDialog& dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+// Wide enough that the title bar shows the whole caption (its font is the window
+// manager's; the application's bold font stands in for it).
+int WidthForCaption(const QDialog& dialog, const QString& caption)
+{
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + TitleBarExtra;
+}
 
 } // namespace
 
@@ -17,6 +37,7 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
 {
     QInputDialog dialog(m_parent);
     dialog.setInputMode(QInputDialog::TextInput);
+    MakeDialogFrame(dialog);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setOkButtonText(QObject::tr("OK"));
@@ -24,8 +45,12 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     // A longer text (a note written elsewhere) shows whole: cut to the limit, "OK"
     // without a change would store the shortened text.
     dialog.setTextValue(value);
-    if (auto* field = dialog.findChild<QLineEdit*>())
+    if (auto* field = dialog.findChild<QLineEdit*>()) {
         field->setMaxLength(std::max<int>(InputMaxLength, static_cast<int>(value.size())));
+        // The dialog's layout sets the dialog's own minimum; the field's width drives it.
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(WidthForCaption(dialog, caption) - margins.left() - margins.right());
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();
@@ -38,6 +63,7 @@ bool QtDialogs::AskYesNo(Kind kind, const QString& text)
     QMessageBox box(confirmation ? QMessageBox::Question : QMessageBox::Warning,
                     confirmation ? QObject::tr("Bestätigung") : QObject::tr("Warnung"), text, QMessageBox::NoButton,
                     m_parent);
+    MakeDialogFrame(box);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QObject::tr("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QObject::tr("&Nein"), QMessageBox::NoRole);
@@ -50,6 +76,7 @@ bool QtDialogs::AskYesNo(Kind kind, const QString& text)
 void QtDialogs::ShowError(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::NoButton, m_parent);
+    MakeDialogFrame(box);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -11,18 +13,27 @@ namespace {
 constexpr int TopMargin = 14;
 constexpr int BottomMargin = 4;
 constexpr int SideMargin = 8;
+// Below this an item's text is cut: the items keep this height and the list scrolls.
+constexpr int MinItemHeight = 15;
 
 } // namespace
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_scroll(new QScrollArea(this)),
+      m_items(new QWidget)
 {
     m_group->setExclusive(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_items);
 }
 
 void RadioGroup::addItem(const QString& text)
 {
-    auto* button = new QRadioButton(text, this);
+    auto* button = new QRadioButton(text, m_items);
     // New widgets join the end of the window's Tab chain; keep the items where the
     // group itself stands in it.
     QWidget::setTabOrder(m_buttons.isEmpty() ? static_cast<QWidget*>(this) : m_buttons.last(), button);
@@ -54,6 +65,7 @@ void RadioGroup::setItemIndex(int index)
     index = std::clamp(index, -1, count() - 1);
     if (index >= 0) {
         m_buttons.at(index)->setChecked(true);
+        m_scroll->ensureWidgetVisible(m_buttons.at(index), 0, 0);
         return;
     }
     // An exclusive group never unchecks its last checked button by itself.
@@ -82,15 +94,24 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
         QAbstractButton* chosen = m_group->checkedButton();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && chosen && chosen != watched)
             chosen->setFocus(reason);
+        else if (auto* item = qobject_cast<QWidget*>(watched))
+            m_scroll->ensureWidgetVisible(item, 0, 0);
     }
     return QGroupBox::eventFilter(watched, event);
 }
 
 void RadioGroup::placeButtons()
 {
+    const int available = std::max(0, height() - TopMargin - BottomMargin);
+    m_scroll->setGeometry(0, TopMargin, width(), available);
     if (m_buttons.isEmpty())
         return;
-    const int itemHeight = std::max(1, (height() - TopMargin - BottomMargin) / count());
+    // The items share the height while each keeps room for its text; beyond that the
+    // list scrolls, so a long list does not make the window taller than the screen.
+    const bool scrolls = available / count() < MinItemHeight;
+    const int itemHeight = scrolls ? MinItemHeight : std::max(1, available / count());
+    const int itemsWidth = width() - (scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0);
+    m_items->resize(itemsWidth, scrolls ? itemHeight * count() : available);
     for (int i = 0; i < count(); ++i)
-        m_buttons.at(i)->setGeometry(SideMargin, TopMargin + i * itemHeight, width() - 2 * SideMargin, itemHeight);
+        m_buttons.at(i)->setGeometry(SideMargin, i * itemHeight, itemsWidth - 2 * SideMargin, itemHeight);
 }

@@ -5,11 +5,13 @@
 
 class QButtonGroup;
 class QRadioButton;
+class QScrollArea;
 
 // A captioned group of radio items in one column, evenly spread over the group's
-// height. ItemIndex is the chosen item, -1 for none; it starts at -1. The group's
-// height is set by its owner (setHeight), the items follow it. The group is one
-// stop of the Tab key, on its chosen item when there is one.
+// height; when they do not fit at a readable height, they scroll. ItemIndex is the
+// chosen item, -1 for none; it starts at -1. The group's height is set by its owner
+// (setHeight), the items follow it. The group is one stop of the Tab key, on its
+// chosen item when there is one.
 class RadioGroup final : public QGroupBox {
     Q_OBJECT
 
@@ -37,5 +39,7 @@ private:
     void placeButtons();
 
     QButtonGroup* m_group;
+    QScrollArea* m_scroll; // holds m_items
+    QWidget* m_items;      // the parent of the radio items
     QList<QRadioButton*> m_buttons;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/config_tree.h"
@@ -131,7 +132,7 @@ public:
     void ImportAdapterFile();
 
     // ---- scripts/ ----
-    void WaitForScript();
+    std::optional<int> WaitForScript(); // the script's exit status, see ScriptSession::Wait
     void ApplyConfig(bool statisch);
     void ShowIPConfig();
     void setIPClick();
@@ -165,5 +166,6 @@ private:
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
-    bool m_ending = false; // "&Beenden" ran: no close handling any more
+    bool m_ending = false;           // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

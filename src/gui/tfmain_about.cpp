@@ -7,6 +7,7 @@ void TFMain::Info1Click()
 {
     // Owned by the main window; exec() deletes it when it has closed. An error
     // while creating it leaves this handler before any window opens.
-    auto* info = new TFinfo(ExecutablePath(), this);
+    // The date is that of the file that runs, also when a newer one has replaced it.
+    auto* info = new TFinfo(RunningExecutableFile(), this);
     info->exec();
 }

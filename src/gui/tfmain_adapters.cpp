@@ -1,5 +1,6 @@
 // The adapter list: handlers of the main window.
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "adapters/adapter_file.h"
 #include "adapters/adapter_import.h"
@@ -10,6 +11,14 @@
 #include "platform/text_file.h"
 #include "scripts/script_arguments.h"
 #include "scripts/script_session.h"
+
+namespace {
+
+// The adapter group grows with its items up to this many; a longer list scrolls, so
+// the window keeps its height (and a log of several lines) on a 1024 x 768 screen.
+constexpr int kAdapterItemsShown = 12;
+
+} // namespace
 
 void TFMain::LoadAdapters()
 {
@@ -34,7 +43,7 @@ void TFMain::LoadAdapters()
     }
     if (Adapter->count() > 0)
         Adapter->setItemIndex(ReadChosenAdapter(file, Adapter->count()));
-    Adapter->setHeight(AdapterGroupHeight(Adapter->count()));
+    Adapter->setHeight(std::min(AdapterGroupHeight(Adapter->count()), AdapterGroupHeight(kAdapterItemsShown)));
 }
 
 void TFMain::ImportAdapterFile()

@@ -100,7 +100,7 @@ bool TFMain::isWindowShortcut(const QKeyEvent& event) const
 {
     const QKeySequence pressed(event.keyCombination());
     for (const QAction* action : actions()) {
-        if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
             return true;
     }
     return false;

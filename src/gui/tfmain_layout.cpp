@@ -227,6 +227,8 @@ void TFMain::createActions()
     NeuerKnoten2 = makeAction(tr("&Knoten"));
     Eintragspeichern1 = makeAction(tr("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), PictureSave);
     titelbearbeiten1 = makeAction(tr("Listen-Titel bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    // F2 renames, as in the desktop's file managers and lists; the menu shows Ctrl+T.
+    titelbearbeiten1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_F2)});
     Hinweisbearbeiten1 = makeAction(tr("&Hinweis bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_H));
     ipconfig = makeAction(tr("aktuelle Konfiguration anzeigen"), QKeySequence(Qt::Key_F4));
     IPnderungdurchfhren1 = makeAction(tr("&IP-Änderung durchführen"), QKeySequence(Qt::Key_F12), PictureApplyStatic);

@@ -5,6 +5,7 @@
 #include "gui/tfmain.h"
 #include "platform/ini/ini_file.h"
 #include "library/config_keys.h"
+#include "platform/text_file.h"
 #include "util/pc_name.h"
 
 void TFMain::FormCreate()
@@ -18,8 +19,12 @@ void TFMain::FormCreate()
 
 void TFMain::FormShow()
 {
-    if (Shown)
+    // Once per run, also when it failed: a restore or another show event (some arrive
+    // while the discovery script is waited for) must neither start it again inside
+    // itself nor repeat the steps after a failure.
+    if (Shown || m_firstShowStarted)
         return;
+    m_firstShowStarted = true;
     LoadAdapters();
     Shown = true;
     LoadTree();
@@ -31,6 +36,10 @@ void TFMain::FormShow()
 
 bool TFMain::FormClose()
 {
+    // With no adapter listed there is nothing to store; writing the choice alone would
+    // create an adapter file without adapters, and discovery would never run again.
+    if (Adapter->count() == 0 && !FileExists(PCIniPath))
+        return true;
     IniFile ini(PCIniPath);
     ini.WriteInteger(ConfigKeys::Optionen, ConfigKeys::Standardadapter, Adapter->ItemIndex());
     return true;

@@ -4,13 +4,16 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 #include <algorithm>
+#include <stdexcept>
 
 #include "adapters/adapter_file.h"
 #include "gui/status_bar.h"
 #include "gui/tfmain.h"
 #include "platform/code_page.h"
 #include "platform/text_file.h"
+#include "scripts/change_outcome.h"
 #include "scripts/script_arguments.h"
+#include "scripts/script_output.h"
 #include "scripts/script_session.h"
 
 namespace {
@@ -89,6 +92,10 @@ public:
     }
     ~BusyScope()
     {
+        // Input that arrived during work done without handling events (reading a long
+        // output) is still queued: it is dropped here too, or it would start a command
+        // right after this one.
+        QCoreApplication::processEvents();
         QGuiApplication::restoreOverrideCursor();
         qApp->removeEventFilter(&m_blocker);
     }
@@ -104,27 +111,44 @@ bool HasAdapterSlot(int index)
     return index >= 0 && index < kMaxAdapters;
 }
 
-// Appends every line of the read-back output to the log and deletes the file; a
-// missing file adds nothing. A failing read ends here with the lines so far shown
-// and the file kept.
-void AppendOutput(QPlainTextEdit& log, const std::string& path)
+// Appends the read-back output to the log in one step, with a closing line when it
+// was cut at the bound.
+void AppendOutput(QPlainTextEdit& log, const ScriptOutput& output)
 {
-    if (!FileExists(path))
+    if (output.lines.empty() && !output.cut)
         return;
-    TextFileReader file(path);
-    while (!file.AtEnd())
-        log.appendPlainText(FromAnsi(file.ReadLine()));
-    file.Close();
-    DeleteFileQuietly(path);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(output.lines.size()) + 1);
+    for (const std::string& line : output.lines)
+        lines.append(FromAnsi(line));
+    if (output.cut)
+        lines.append(QCoreApplication::translate("TFMain", "[Ausgabe nach %1 Zeilen abgeschnitten; der Rest wird "
+                                                           "nicht angezeigt.]")
+                         .arg(output.lines.size()));
+    log.appendPlainText(lines.join(u'\n'));
+}
+
+// A field that Windows-1252 cannot hold, named for what the user was doing.
+std::string ScriptArgument(const QString& text)
+{
+    try {
+        return ToAnsi(text);
+    } catch (const CodePageError& error) {
+        throw std::runtime_error(
+            QCoreApplication::translate("TFMain", "Die Änderung kann nicht durchgeführt werden: das Zeichen %1 "
+                                                  "gehört nicht zum Zeichensatz Windows-1252.")
+                .arg(CharacterLabel(error.Character()))
+                .toStdString());
+    }
 }
 
 } // namespace
 
-void TFMain::WaitForScript()
+std::optional<int> TFMain::WaitForScript()
 {
     BusyScope busy;
     const auto boundMs = static_cast<std::uint64_t>(std::max(scriptTimeoutMs, 0));
-    ScriptSession::Current().Wait(VbsPath, boundMs, [] { QCoreApplication::processEvents(); });
+    return ScriptSession::Current().Wait(VbsPath, boundMs, [] { QCoreApplication::processEvents(); });
 }
 
 void TFMain::ApplyConfig(bool statisch)
@@ -136,18 +160,37 @@ void TFMain::ApplyConfig(bool statisch)
     }
     // Built before anything shows, so a field Windows-1252 cannot hold changes nothing.
     const std::vector<std::string> arguments =
-        statisch ? SetIpScriptArguments(VbsPath, ToAnsi(ip->text()), ToAnsi(subnet->text()), ToAnsi(gw->text()),
-                                        ToAnsi(DNS->text()), Adapters[k])
+        statisch ? SetIpScriptArguments(VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
+                                        ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
                  : SetDhcpScriptArguments(VbsPath, Adapters[k]);
+    BusyScope busy; // the whole command, the read-back included
     const QString changing = tr("Konfiguration wird geändert...");
     Status->setPanelText(kProgressPanel, changing);
     Protokoll->clear();
     Protokoll->appendPlainText(changing);
     Protokoll->repaint();
-    ScriptSession::Current().Start(VbsPath, arguments);
-    WaitForScript();
-    ShowIPConfig();
-    Status->setPanelText(kProgressPanel, tr("Änderung durchgeführt!"));
+    std::optional<int> status;
+    try {
+        ScriptSession::Current().Start(VbsPath, arguments);
+        status = WaitForScript();
+    } catch (const std::exception& error) {
+        Status->setPanelText(kProgressPanel, ChangeFailedText());
+        Protokoll->appendPlainText(ChangeFailedText() + QStringLiteral(": ") + QString::fromStdString(error.what()));
+        throw;
+    }
+    // The read-back runs after a failed change too: it shows the state the adapter is
+    // left in, and the scripts put the reason of their failure at its top.
+    const QString outcome = ChangeResultText(status);
+    try {
+        ShowIPConfig();
+    } catch (const std::exception&) {
+        const bool changed = ChangeResultOf(status) == ChangeResult::Succeeded;
+        Status->setPanelText(kProgressPanel, changed ? ChangedButNotReadBackText() : outcome);
+        throw; // the read-back's own log line says why
+    }
+    if (ChangeResultOf(status) != ChangeResult::Succeeded)
+        Protokoll->appendPlainText(outcome);
+    Status->setPanelText(kProgressPanel, outcome);
 }
 
 void TFMain::ShowIPConfig()
@@ -157,15 +200,27 @@ void TFMain::ShowIPConfig()
         Status->setPanelText(kProgressPanel, tr("Kein Netzwerk-Adapter ausgewählt"));
         return;
     }
+    BusyScope busy; // the whole command, reading its output included
     Protokoll->clear();
     Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
     Protokoll->appendPlainText(QString());
     // An output file left by an earlier read-back (one whose read failed) must not be
     // shown as this run's result.
     DeleteFileQuietly(VbsPath + kIpConfigFile);
-    ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(VbsPath, Adapters[k]));
-    WaitForScript();
-    AppendOutput(*Protokoll, VbsPath + kIpConfigFile);
+    ScriptOutput output;
+    std::optional<int> status;
+    try {
+        ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(VbsPath, Adapters[k]));
+        status = WaitForScript();
+        ReadScriptOutput(VbsPath + kIpConfigFile, kMaxOutputLines, output);
+    } catch (const std::exception& error) {
+        AppendOutput(*Protokoll, output); // the lines read before the failure
+        Protokoll->appendPlainText(ReadBackFailedText() + QStringLiteral(": ") + QString::fromStdString(error.what()));
+        throw;
+    }
+    AppendOutput(*Protokoll, output);
+    if (status && *status != 0)
+        Protokoll->appendPlainText(ReadBackFailedText(status));
 }
 
 void TFMain::setIPClick()

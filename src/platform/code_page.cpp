@@ -8,23 +8,23 @@ namespace {
 
 std::string MessageFor(char32_t character)
 {
-    QString code = QStringLiteral("%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
-    // A lone surrogate or an invisible character cannot be shown; its number names it.
-    if (!QChar::isPrint(character) || QChar::isSurrogate(character)) {
-        return QCoreApplication::translate("CodePageError",
-                                           "Das Zeichen U+%1 kann nicht gespeichert werden: es gehört nicht "
-                                           "zum Zeichensatz Windows-1252.")
-            .arg(code)
-            .toStdString();
-    }
     return QCoreApplication::translate("CodePageError",
-                                       "Das Zeichen „%1“ (U+%2) kann nicht gespeichert werden: es gehört nicht "
+                                       "Das Zeichen %1 kann nicht gespeichert werden: es gehört nicht "
                                        "zum Zeichensatz Windows-1252.")
-        .arg(QString::fromUcs4(&character, 1), code)
+        .arg(CharacterLabel(character))
         .toStdString();
 }
 
 } // namespace
+
+QString CharacterLabel(char32_t character)
+{
+    const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    // A lone surrogate or an invisible character cannot be shown; its number names it.
+    if (!QChar::isPrint(character) || QChar::isSurrogate(character))
+        return code;
+    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&character, 1), code);
+}
 
 CodePageError::CodePageError(char32_t character) : std::runtime_error(MessageFor(character)), m_character(character) {}
 

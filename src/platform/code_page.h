@@ -20,6 +20,9 @@ private:
     char32_t m_character;
 };
 
+// How a message names a character: „Ω“ (U+03A9), or only U+0007 when it cannot be shown.
+QString CharacterLabel(char32_t character);
+
 // Every one of the 256 bytes maps to one character; the five bytes Windows-1252
 // leaves undefined map to the C1 controls of the same value.
 QString FromAnsi(const std::string& bytes);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,7 +16,26 @@ namespace {
 // name Linux itself reports when none is configured, and it is a usable file name.
 const char* const kFallbackHostName = "localhost";
 
+// The kernel marks the path of an executable that was replaced or removed while it
+// runs (the usual way to update a program: a new file moved over the old one) with
+// " (deleted)". The program's name is that of the path, not of the mark.
+std::string WithoutDeletedMark(const std::string& path)
+{
+    static const std::string mark = " (deleted)";
+    if (path.size() <= mark.size() || path.compare(path.size() - mark.size(), mark.size(), mark) != 0)
+        return path;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0)
+        return path; // a file that is really named so
+    return path.substr(0, path.size() - mark.size());
+}
+
 } // namespace
+
+std::string RunningExecutableFile()
+{
+    return "/proc/self/exe";
+}
 
 std::string ExecutablePath()
 {
@@ -29,7 +49,7 @@ std::string ExecutablePath()
                     .toStdString());
         }
         if (static_cast<std::size_t>(length) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
+            return WithoutDeletedMark(std::string(buffer.data(), static_cast<std::size_t>(length)));
         buffer.resize(buffer.size() * 2);
     }
 }

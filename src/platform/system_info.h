@@ -3,8 +3,14 @@
 #include <string>
 
 // Full path of the running executable (from /proc/self/exe), as the file system's
-// bytes. Raises std::runtime_error with a German message when it cannot be read.
+// bytes; also after the file was replaced or removed while the program runs, without
+// the kernel's " (deleted)" mark. Raises std::runtime_error with a German message
+// when it cannot be read.
 std::string ExecutablePath();
+
+// A path that names the running executable's own file, as it was started, even when
+// another file has since taken its name: for its date.
+std::string RunningExecutableFile();
 
 // The folder of a path up to and including its last separator; empty when the
 // path has no separator.

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 #include "gui/config_tree.h"
@@ -163,6 +165,38 @@ TEST(TreeItems, RecordsAndDisplayIndexes)
     EXPECT_EQ(tree.selectedItem(), first);
     tree.selectItem(nullptr);
     EXPECT_EQ(tree.selectedItem(), nullptr);
+}
+
+// The hint the tree shows when the pointer rests on an item; empty when it shows none.
+QString HintAt(ConfigTree& tree, QTreeWidgetItem* item)
+{
+    QToolTip::hideText(); // the tip goes after a short delay
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        ADD_FAILURE() << "an earlier hint stays";
+    const QPoint pos = tree.visualItemRect(item).center();
+    QHelpEvent help(QEvent::ToolTip, pos, tree.viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(tree.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(TreeHints, OnlyForTitlesTheTreeCuts)
+{
+    ConfigTree tree;
+    tree.resize(230, 200);
+    const QString longTitle = QStringLiteral("Außenstelle Nord, Gebäude 7, Raum 2.14 (Labor für Messtechnik)");
+    auto* node = new ConfigItem(QStringLiteral("Labor"), Tdaten{"", "", "", "", "", "A", ""});
+    auto* entry = new ConfigItem(longTitle, Tdaten{"", "", "", "", "", "A", "0"});
+    node->addChild(entry);
+    tree.addTopLevelItem(node);
+    tree.expandAll();
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+
+    EXPECT_EQ(HintAt(tree, node), QString()) << "a fully visible title";
+    EXPECT_EQ(HintAt(tree, entry), longTitle);
+    tree.resize(900, 200); // now the whole title shows
+    EXPECT_EQ(HintAt(tree, entry), QString());
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -116,6 +116,54 @@ TEST(InputQuery, OffersAtMost255CharactersWithOkAndAbbrechen)
     EXPECT_TRUE(seen);
 }
 
+// What a window manager is told: a title with a close button, no minimise or maximise.
+void ExpectDialogFrame(const QWidget& dialog)
+{
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+TEST(InputQuery, IsWideEnoughForItsCaptionAndHasNoMinimiseOrMaximise)
+{
+    const QString caption = QStringLiteral("Neuen Knoten anlegen (Titel der Liste)");
+    QtDialogs dialogs(nullptr);
+    bool seen = false;
+    WhenOpen<QInputDialog>(
+        [&](QInputDialog& dialog) {
+            QFont bold = dialog.font();
+            bold.setBold(true);
+            EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(caption) + 60);
+            ExpectDialogFrame(dialog);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        },
+        seen);
+    QString value;
+    dialogs.InputQuery(caption, QStringLiteral("Titel"), value);
+    EXPECT_TRUE(seen);
+}
+
+TEST(MessageBoxes, HaveNoMinimiseOrMaximise)
+{
+    QtDialogs dialogs(nullptr);
+    bool seen = false;
+    WhenOpen<QMessageBox>(
+        [](QMessageBox& box) {
+            ExpectDialogFrame(box);
+            QTest::keyClick(&box, Qt::Key_Escape);
+        },
+        seen);
+    dialogs.AskYesNo(Dialogs::Kind::Warning, QStringLiteral("Weiter?"));
+    WhenOpen<QMessageBox>(
+        [](QMessageBox& box) {
+            ExpectDialogFrame(box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        },
+        seen);
+    dialogs.ShowError(QStringLiteral("Tavolin"), QStringLiteral("Fehler"));
+    EXPECT_TRUE(seen);
+}
+
 TEST(InputQuery, AbbrechenKeepsTheValue)
 {
     QtDialogs dialogs(nullptr);

@@ -194,11 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShortcutCase{"Ctrl H edits the note", Qt::CTRL | Qt::Key_H, &TFMain::Hinweisbearbeiten1},
                     ShortcutCase{"Ctrl S saves", Qt::CTRL | Qt::Key_S, &TFMain::Eintragspeichern1},
                     ShortcutCase{"Ctrl T edits the title", Qt::CTRL | Qt::Key_T, &TFMain::titelbearbeiten1},
+                    ShortcutCase{"F2 edits the title too", QKeyCombination(Qt::Key_F2), &TFMain::titelbearbeiten1},
                     ShortcutCase{"F4 reads back", QKeyCombination(Qt::Key_F4), &TFMain::ipconfig},
                     ShortcutCase{"F11 switches to DHCP", QKeyCombination(Qt::Key_F11), &TFMain::KarteaufDHCPumstellen1},
                     ShortcutCase{"F12 applies", QKeyCombination(Qt::Key_F12), &TFMain::IPnderungdurchfhren1},
                     ShortcutCase{"Alt F4 ends", Qt::ALT | Qt::Key_F4, &TFMain::Beenden1}),
     [](const auto& info) { return RowName(info.param.rule); });
+
+TEST(ShortcutEffect, F2InTheTreeStartsRenamingTheSelectedItem)
+{
+    WindowFixture f(Library);
+    f.show();
+    ASSERT_NE(f.window.tree->selectedItem(), nullptr);
+    f.window.tree->setFocus();
+    QTest::keyClick(f.window.tree, Qt::Key_F2);
+    EXPECT_TRUE(f.window.tree->isEditing());
+    EXPECT_EQ(f.window.tree->currentItem(), f.window.tree->selectedItem());
+}
 
 TEST(ShortcutEffect, CtrlHInTheIpFieldOpensTheNoteEditingAndDeletesNoCharacter)
 {

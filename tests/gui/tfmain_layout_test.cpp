@@ -149,4 +149,32 @@ TEST(LayoutAdapters, TheBoxesMoveWithTheAdapterGroupsHeightAndTabGoesRound)
               (std::vector<const QWidget*>{w.Adapter->button(1), w.ip, w.subnet, w.gw, w.DNS, w.Protokoll, w.tree}));
 }
 
+TEST(LayoutAdapters, ThirtyAdaptersScrollAndTheWindowFitsA1024x768ScreenWithFiveLogLines)
+{
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 30; ++n) {
+        lines.push_back("[Adapter" + std::to_string(n) + "]");
+        lines.push_back("Beschreibung=Netzwerkkarte " + std::to_string(n));
+    }
+    lines.push_back("[Optionen]");
+    lines.push_back("Standardadapter=29");
+    WindowFixture f(std::nullopt, ProgramFolder::Crlf(lines));
+    f.show();
+    TFMain& w = f.window;
+    ASSERT_EQ(w.Adapter->count(), 30);
+
+    // A title bar and a frame of 30 pixels together leave a 768-pixel screen 738.
+    EXPECT_LE(w.frameGeometry().height(), 738) << "window " << Text(w.geometry());
+    EXPECT_LE(w.minimumSizeHint().height(), 738);
+    EXPECT_GE(w.Protokoll->viewport()->height(), 5 * w.Protokoll->fontMetrics().lineSpacing());
+    EXPECT_EQ(w.GroupBox1->geometry().bottom(), w.Panel1->height() - 1) << "the log ends at the status bar";
+
+    // The chosen item is scrolled into view; every item keeps room for its text.
+    const QRadioButton* chosen = w.Adapter->button(29);
+    ASSERT_TRUE(chosen->isChecked());
+    const QRect inGroup(chosen->mapTo(w.Adapter, QPoint(0, 0)), chosen->size());
+    EXPECT_TRUE(w.Adapter->rect().contains(inGroup)) << Text(inGroup);
+    EXPECT_GE(chosen->height(), chosen->fontMetrics().height());
+}
+
 } // namespace

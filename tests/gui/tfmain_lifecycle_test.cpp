@@ -1,13 +1,17 @@
 // Start, first show and end of the main window.
 #include <QApplication>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/text_file.h"
 #include "support/core/failing_writes.h"
+#include "support/gui/script_window.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 #include "util/pc_name.h"
@@ -168,6 +172,69 @@ TEST(EndLoop, BeendenStopsTheMessageLoopAndTitleBarCloseStoresFirst)
     QTimer::singleShot(3000, [] { QCoreApplication::exit(99); }); // bound: the loop did not end
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(f.folder.read(f.window.PCName + ".ini"), before);
+}
+
+// ---- the first-show work runs once per run ----
+
+// What a window manager sends on minimise and restore, and a bare show event.
+void Restore(TFMain& window)
+{
+    window.hide();
+    window.showMinimized();
+    window.showNormal();
+    QShowEvent show;
+    QCoreApplication::sendEvent(&window, &show);
+}
+
+struct FirstShowCase {
+    const char* rule;
+    std::string discovery; // body of adapter.vbs
+    bool failed;           // the first showing ends with an error
+};
+
+class FirstShowOnce : public testing::TestWithParam<FirstShowCase> {};
+
+TEST_P(FirstShowOnce, RestoresDuringAndAfterItStartNothingAgain)
+{
+    ScriptWindow w(std::nullopt);
+    std::ofstream(w.window().ConfigIniPath, std::ios::binary) << Library;
+    w.writeScript("adapter.vbs", "sleep 0.4\n" + GetParam().discovery);
+    TFMain& window = w.window();
+    int restoresDuringTheWait = 0;
+    QTimer::singleShot(100, &window, [&] {
+        Restore(window);
+        ++restoresDuringTheWait;
+    });
+
+    w.show();
+    ASSERT_EQ(restoresDuringTheWait, 1) << "the restore came while the discovery was waited for";
+    Restore(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+
+    EXPECT_EQ(w.runs(), QStringList{QStringLiteral("adapter.vbs")});
+    EXPECT_EQ(w.dialogs->errors().size(), GetParam().failed ? 1u : 0u);
+    EXPECT_EQ(window.Adapter->count(), GetParam().failed ? 0 : 2) << "no adapter listed twice";
+    EXPECT_EQ(window.tree->topLevelItemCount(), GetParam().failed ? 0 : 1)
+        << "after a failure the later steps wait for the next start";
+    EXPECT_EQ(window.Shown, !GetParam().failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstShowOnce,
+    testing::Values(FirstShowCase{"discovery_that_finds_two_adapters",
+                                  "printf 'eth0\\r\\nm0\\r\\neth1\\r\\nm1\\r\\n' > \"$2$3\"\n", false},
+                    FirstShowCase{"discovery_that_writes_only_its_marker", "", true}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
+TEST(CloseWithoutAdapters, CreatesNoAdapterFileSoTheNextStartDiscoversAgain)
+{
+    ScriptWindow w(std::nullopt);
+    w.writeScript("adapter.vbs"); // leaves no list: the discovery fails
+    w.show();
+    ASSERT_EQ(w.window().Adapter->count(), 0);
+    EXPECT_TRUE(w.window().close());
+    EXPECT_FALSE(FileExists(w.window().PCIniPath));
+    EXPECT_TRUE(w.dialogs->errors().size() == 1u) << "only the discovery's error";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -129,9 +132,10 @@ TEST_F(ScriptCommands, UnreadableOutputIsShownAsAnErrorAndKept)
         press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
     }
     EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File access denied.")});
-    EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString()}));
+    EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(),
+                                         QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen: File access denied")}));
     EXPECT_TRUE(w.folder.exists("ip.txt"));
-    EXPECT_EQ(w.progress(), QStringLiteral("Konfiguration wird geändert..."));
+    EXPECT_EQ(w.progress(), QStringLiteral("Änderung durchgeführt, Lesen der IP-Konfiguration fehlgeschlagen"));
 }
 
 TEST_F(ScriptCommands, StaleMarkerDoesNotHandOverAnEarlierRunsOutput)
@@ -181,9 +185,11 @@ TEST_P(ScriptFailures, EndTheCommandWithAGermanMessageNamingTheScript)
     press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
 
     const QString script = QString::fromStdString(vbs() + "setdhcp.vbs");
-    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QString::fromStdString(GetParam().message).arg(script)});
+    const QString message = QString::fromStdString(GetParam().message).arg(script);
+    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{message});
     EXPECT_EQ(w.runs(), QStringList()) << "no read-back after a failed change";
-    EXPECT_EQ(w.progress(), QStringLiteral("Konfiguration wird geändert..."));
+    EXPECT_EQ(w.progress(), QStringLiteral("Änderung fehlgeschlagen"));
+    EXPECT_EQ(w.logLines().last(), QStringLiteral("Änderung fehlgeschlagen: ") + message.chopped(1));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -198,6 +204,90 @@ INSTANTIATE_TEST_SUITE_P(
                     "Das Skript \"%1\" wurde beendet, ohne seine Fertigmeldung (Datei \"ok\") zu schreiben; der "
                     "Befehl wurde abgebrochen."}),
     [](const auto& info) { return std::string(info.param.rule); });
+
+struct OutcomeCase {
+    const char* rule;
+    std::string ending; // how setdhcp.vbs ends after writing its marker
+    const char* outcome;
+};
+
+class ChangeOutcomes : public ScriptCommands, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
+{
+    ScriptSession::Current().graceMs = 200;
+    w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\n" + GetParam().ending);
+
+    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+
+    const QString outcome = QString::fromUtf8(GetParam().outcome);
+    EXPECT_EQ(w.progress(), outcome);
+    EXPECT_EQ(w.runs(), (QStringList{QStringLiteral("setdhcp.vbs"), QStringLiteral("getipconfig.vbs")}))
+        << "the read-back shows what the change left";
+    const bool succeeded = GetParam().ending.empty();
+    EXPECT_EQ(w.logLines().last(), succeeded ? QStringLiteral("Gateway:") : outcome);
+    EXPECT_TRUE(w.dialogs->errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeOutcomes,
+    ::testing::Values(OutcomeCase{"status_0_is_a_success", "", "Änderung durchgeführt!"},
+                      OutcomeCase{"a_non_zero_status_is_a_failure", "exit 3\n", "Änderung fehlgeschlagen (Exit-Status 3)"},
+                      OutcomeCase{"a_script_running_on_after_its_marker_is_not_claimed_as_success", "sleep 1\n",
+                                  "Änderung ausgeführt, Ergebnis unbekannt"}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
+TEST_F(ScriptCommands, ReadBackWithANonZeroStatusSaysSoBelowItsOutput)
+{
+    w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nexit 2\n");
+    press(w.window().ipconfig, Qt::Key_F4);
+    EXPECT_EQ(w.logLines().mid(2), (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(),
+                                                QStringLiteral("Gateway:"),
+                                                QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
+}
+
+TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChange)
+{
+    w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
+    press(w.window().IPnderungdurchfhren1, Qt::Key_F12);
+    EXPECT_EQ(w.dialogs->errors(),
+              std::vector<QString>{QStringLiteral("Die Änderung kann nicht durchgeführt werden: das Zeichen „\u2192“ "
+                                                  "(U+2192) gehört nicht zum Zeichensatz Windows-1252.")});
+}
+
+TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
+{
+    TFMain& window = w.window();
+    // 15,000 lines of 400 characters: 6 MB.
+    w.writeScript("getipconfig.vbs", "yes \"$(printf '%0400d' 0)\" | head -n 15000 > \"$2$3\"\n");
+    bool posted = false;
+    bool waitCursor = false;
+    QObject::connect(window.Protokoll->document(), &QTextDocument::blockCountChanged, &window, [&](int blocks) {
+        if (posted || blocks < 1000)
+            return;
+        posted = true; // queued input, as a user's keys and clicks wait while the window is busy
+        waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier));
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier));
+        const QPoint centre = window.btnDHCP->rect().center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(window.btnDHCP,
+                                        new QMouseEvent(type, centre, window.btnDHCP->mapToGlobal(centre),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    });
+
+    press(window.ipconfig, Qt::Key_F4);
+    QTest::qWait(50); // anything still queued would run here
+
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(waitCursor) << "the wait cursor shows while the output is shown";
+    EXPECT_EQ(w.runs(), QStringList{QStringLiteral("getipconfig.vbs")}) << "the queued F11 and click ran nothing";
+    const QStringList lines = w.logLines();
+    EXPECT_EQ(lines.size(), 2 + 10000 + 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("[Ausgabe nach 10000 Zeilen abgeschnitten; der Rest wird nicht angezeigt.]"));
+    EXPECT_FALSE(w.folder.exists("ip.txt"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 TEST(ScriptCommandsWithoutAdapter, StartNothingAndSayWhy)
 {

@@ -4,8 +4,15 @@
 #include "support/core/with_host_name.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -14,6 +21,45 @@ TEST(SystemInfo, ExecutablePathNamesThisProgram)
     std::string path = ExecutablePath();
     EXPECT_EQ(path, QCoreApplication::applicationFilePath().toStdString());
     EXPECT_TRUE(FileExists(path));
+}
+
+// Runs only in the child started below: moves another file over its own executable,
+// as an update does, and prints the path and date it then sees.
+TEST(SystemInfo, ReplacedExecutableChild)
+{
+    const char* replacement = std::getenv("TAVOLIN_REPLACE_SELF_WITH");
+    if (!replacement)
+        GTEST_SKIP() << "runs only as the child of ReplacedExecutableKeepsItsNameAndDate";
+    ASSERT_EQ(std::rename(replacement, ExecutablePath().c_str()), 0);
+    struct stat running;
+    ASSERT_EQ(::stat(RunningExecutableFile().c_str(), &running), 0);
+    std::printf("RESULT:%s|%lld\n", ExecutablePath().c_str(), static_cast<long long>(running.st_mtime));
+}
+
+TEST(SystemInfo, ReplacedExecutableKeepsItsNameAndDate)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("Programm"));
+    const QString replacement = dir.filePath(QStringLiteral("neu"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const utimbuf started{978307200, 978307200}; // 2001-01-01
+    ASSERT_EQ(::utime(program.toLocal8Bit().constData(), &started), 0);
+    QFile newer(replacement);
+    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
+    newer.write("neu");
+    newer.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVOLIN_REPLACE_SELF_WITH"), replacement);
+    child.setProcessEnvironment(environment);
+    child.start(program, {QStringLiteral("--gtest_filter=SystemInfo.ReplacedExecutableChild")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const qsizetype at = output.indexOf(QStringLiteral("RESULT:"));
+    ASSERT_GE(at, 0) << output.toStdString();
+    const QString result = output.mid(at + 7).section(u'\n', 0, 0);
+    EXPECT_EQ(result, program + QStringLiteral("|978307200")) << "no \" (deleted)\" and the started file's date";
 }
 
 TEST(SystemInfo, ExecutableFolderEndsInSeparator)

@@ -165,6 +165,10 @@ void TFinfo::FormCreate(const std::string& executablePath, const std::string& ti
     // rectangle shows whatever is behind the window.
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    // Without a compositing manager (plain X11 window managers, remote sessions) the
+    // unpainted parts would show black: the window is cut to the shape there. With one,
+    // the cut costs only the smoothing of the corners' outer edge.
+    setMask(Shape1->region().translated(Shape1->pos()));
     centreOnDesktop();
 }
 
@@ -198,6 +202,14 @@ void TFinfo::keyPressEvent(QKeyEvent* event)
 
 void TFinfo::mousePressEvent(QMouseEvent* event)
 {
+    // The mask cuts the rounded corners away on screen; a press that still reaches the
+    // window inside the shape's rectangle (sent by a program, or from a window manager
+    // that ignores masks) gets the shape's rule.
+    if (Shape1->geometry().contains(event->position().toPoint())) {
+        event->accept();
+        emit Shape1->mouseDown(event->button());
+        return;
+    }
     // Accepting the press makes the window receive its release: a click.
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 Shape::Shape(QWidget* parent) : QWidget(parent) {}
 
@@ -15,6 +16,14 @@ void Shape::setCornerSize(int size)
 {
     m_cornerSize = size;
     update();
+}
+
+QRegion Shape::region() const
+{
+    QPainterPath path;
+    const qreal radius = m_cornerSize / 2.0;
+    path.addRoundedRect(QRectF(rect()), radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 void Shape::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QWidget>
 
 // A rounded rectangle filling the whole widget: a fill colour, a one-pixel black
@@ -14,6 +15,10 @@ public:
 
     void setBrushColor(const QColor& color);
     void setCornerSize(int size);
+
+    // The pixels the rounded rectangle covers, its outline included, in the widget's
+    // coordinates.
+    QRegion region() const;
 
 signals:
     void mouseDown(Qt::MouseButton button);

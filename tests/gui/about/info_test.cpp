@@ -264,4 +264,15 @@ TEST(TFinfo, NothingOfTheWindowBackgroundIsPaintedOutsideTheShape)
     EXPECT_EQ(image.pixelColor(115, 75), QColor(0xC0, 0xC0, 0xC0)) << "the silver face";
 }
 
+TEST(TFinfo, IsCutToTheShapeSoNoBlackShowsWithoutACompositor)
+{
+    StampedFile file;
+    const std::unique_ptr<TFinfo> info(new TFinfo(file.path()));
+    const QRegion mask = info->mask();
+    for (const QPoint outside : {QPoint(0, 0), QPoint(257, 0), QPoint(0, 86), QPoint(255, 40), QPoint(120, 87)})
+        EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
+    for (const QPoint inside : {QPoint(120, 0), QPoint(251, 40), QPoint(0, 40), QPoint(120, 86), QPoint(115, 75)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+}
+
 } // namespace
