@@ -65,9 +65,16 @@ std::set<std::string> LibraryLines(const std::vector<LibraryNode>& library)
 }
 
 // Where the item with `title` stands now, as a window that has just loaded shows it.
-std::optional<ShownItem> Locate(const IniFile& ini, const std::string& title)
+// Read under the lock, so that the look-up sees one version of the file, not keys of
+// two versions that another process wrote in between.
+std::optional<ShownItem> Locate(IniFile& ini, const std::string& title)
 {
-    for (const LibraryNode& node : ReadLibrary(ini)) {
+    std::vector<LibraryNode> library;
+    {
+        IniTransaction reading(ini, IniIsolation::Exclusive);
+        library = ReadLibrary(ini);
+    }
+    for (const LibraryNode& node : library) {
         if (node.Node.Title == title)
             return ShownItem{node.Node.Record.Section, "", title};
         for (const LibraryItem& entry : node.Entries) {
