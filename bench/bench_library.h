@@ -1,8 +1,8 @@
 #pragma once
 
 // Program folders for the window benchmarks: config.ini with 26 nodes of 400 entries
-// each (all six keys per entry, Windows-1252, CR LF) and an empty adapter file, so the
-// window starts without a discovery run.
+// each (all six keys per entry, Windows-1252, CR LF; about 1.5 MB) or another size, and
+// an empty adapter file, so the window starts without a discovery run.
 
 #include <fstream>
 #include <stdexcept>
@@ -31,17 +31,23 @@ inline std::string BenchLibrary(int nodes = 26, int entries = 400)
     return text;
 }
 
-// A fresh folder with the adapter file and, unless empty, the library; ends in '/'.
-inline std::string MakeBenchProgramFolder(bool withLibrary)
+// A fresh folder with the adapter file and, unless `entries` is 0, a library of
+// `nodes` x `entries`; ends in '/'.
+inline std::string MakeBenchProgramFolder(int nodes, int entries)
 {
     char pattern[] = "/tmp/tavolin_bench_XXXXXX";
     if (!mkdtemp(pattern))
         throw std::runtime_error("no temporary folder");
     const std::string path = std::string(pattern) + "/";
-    if (withLibrary)
-        std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary();
+    if (entries > 0)
+        std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary(nodes, entries);
     std::ofstream(path + GetPCName() + ".ini", std::ios::binary) << "";
     return path;
+}
+
+inline std::string MakeBenchProgramFolder(bool withLibrary)
+{
+    return MakeBenchProgramFolder(26, withLibrary ? 400 : 0);
 }
 
 // The folder with the library, made once per process.

@@ -1,41 +1,42 @@
-// Loading the tree reads every value through its own IniFile call (2 + 6k reads per
-// node of k entries). Each call compares the file's stamp with the shared parsed copy,
-// so a load of 26 nodes x 400 entries (62,453 reads) should cost at most three times
-// one parse of the file. Also: one WriteString on that file (a locked, flushed replace).
+// The INI engine on the library of bench_library.h (26 nodes x 400 entries, 1.5 MB).
+//
+// Parse: the bytes in memory parsed into a document; goal at least 150 MB/s.
+// TreeLoadPerParse: the reads of a tree load from opening the file to the last read:
+// the file has just changed, one view reads and parses it, then "Root" and per entry
+// "nTitel" and its five values are read one at a time. Against one parse (open, read,
+// parse), alternately in one loop, so the printed ratio holds on a busy machine; goal
+// at most 1.5.
+// KeyByKeyPerParse: the same reads each through IniFile::ReadString, which checks the
+// file on every call; for comparison.
+// WriteString: one locked, flushed replace of that file.
 
 #include "platform/ini/ini_cache.h"
+#include "platform/ini/ini_document.h"
 #include "platform/ini/ini_file.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
+#include "bench_library.h"
+
 namespace {
 
-constexpr int kNodes = 26;
-constexpr int kEntries = 400;
 constexpr const char* kValueKeys[] = {"IP", "Subnet", "GW", "Hinweis", "DNS"};
 
-std::string Library()
+// The library as two versions that differ in one title, so every write is a change.
+const std::string& Version(int which)
 {
-    std::string text;
-    for (int node = 0; node < kNodes; ++node) {
-        text +=
-            "[" + std::string(1, static_cast<char>('A' + node)) + "]\r\nRoot=Standort " + std::to_string(node) + "\r\n";
-        for (int n = 0; n < kEntries; ++n) {
-            const std::string e = std::to_string(n);
-            const std::string host = std::to_string(n % 250 + 2);
-            text += e + "Titel=Messplatz " + e + "\r\n" + e + "IP=192.168." + std::to_string(node) + "." + host +
-                    "\r\n" + e + "DNS=192.168." + std::to_string(node) + ".1\r\n" + e + "GW=192.168." +
-                    std::to_string(node) + ".1\r\n" + e + "Subnet=255.255.255.0\r\n" + e +
-                    "Hinweis=Tisch am Fenster, Raum " + host + "\r\n";
-        }
-    }
-    return text;
+    static const std::string first = BenchLibrary();
+    static const std::string second = [] {
+        std::string text = first;
+        text.replace(text.find("Root=Standort 0"), 15, "Root=Standort X");
+        return text;
+    }();
+    return which == 0 ? first : second;
 }
 
 // The library file, written once, and settled: its parsed copy is trusted from now on
@@ -45,7 +46,7 @@ const std::string& LibraryPath()
     static const std::string path = [] {
         char folder[] = "/tmp/ini_bench_XXXXXX";
         const std::string file = std::string(mkdtemp(folder)) + "/config.ini";
-        std::ofstream(file, std::ios::binary) << Library();
+        std::ofstream(file, std::ios::binary) << Version(0);
         while (!IniSnapshot::Read(file, nullptr).trusted)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return file;
@@ -53,8 +54,10 @@ const std::string& LibraryPath()
     return path;
 }
 
-// LoadTree's reads, in its order; gives the number of reads.
-int LoadTree(const IniFile& ini)
+// The reads of a tree load, in its order, through an IniFile or an IniView; gives the
+// number of reads.
+template <typename Reader>
+int LoadTreeReads(const Reader& ini)
 {
     int reads = 0;
     for (char letter = 'A';; ++letter) {
@@ -75,15 +78,21 @@ int LoadTree(const IniFile& ini)
     }
 }
 
-void BM_TreeLoadThroughIniFile(benchmark::State& state)
+double Seconds(const std::chrono::steady_clock::time_point& since)
 {
-    const IniFile ini(LibraryPath());
-    int reads = 0;
-    for (auto _ : state)
-        reads = LoadTree(ini);
-    state.counters["reads"] = reads;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
-BENCHMARK(BM_TreeLoadThroughIniFile)->Unit(benchmark::kMillisecond);
+
+void BM_Parse(benchmark::State& state)
+{
+    const std::string& bytes = Version(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IniDocument(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes.size()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
 // What one read costs when the copy is out of date: read the file and parse it.
 void BM_OneParse(benchmark::State& state)
@@ -93,28 +102,44 @@ void BM_OneParse(benchmark::State& state)
 }
 BENCHMARK(BM_OneParse)->Unit(benchmark::kMillisecond);
 
-double Seconds(const std::chrono::steady_clock::time_point& since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Both of the above, alternately, so the ratio (goal: at most 3) is printed directly.
-void BM_TreeLoadPerParse(benchmark::State& state)
+// The reads of a load, key by key or through one view, each after a change of the
+// file, against one parse.
+template <bool kOneView>
+void TreeLoadPerParse(benchmark::State& state)
 {
     const IniFile ini(LibraryPath());
     double load = 0;
     double parse = 0;
+    int reads = 0;
+    int version = 0;
     for (auto _ : state) {
+        version = 1 - version;
+        std::ofstream(LibraryPath(), std::ios::binary | std::ios::trunc) << Version(version);
         auto start = std::chrono::steady_clock::now();
-        LoadTree(ini);
+        if constexpr (kOneView)
+            reads = LoadTreeReads(ini.View());
+        else
+            reads = LoadTreeReads(ini);
         load += Seconds(start);
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(IniSnapshot::Read(LibraryPath(), nullptr));
         parse += Seconds(start);
     }
+    state.counters["reads"] = reads;
     state.counters["ratio"] = load / parse;
 }
+
+void BM_TreeLoadPerParse(benchmark::State& state)
+{
+    TreeLoadPerParse<true>(state);
+}
 BENCHMARK(BM_TreeLoadPerParse)->Unit(benchmark::kMillisecond);
+
+void BM_KeyByKeyPerParse(benchmark::State& state)
+{
+    TreeLoadPerParse<false>(state);
+}
+BENCHMARK(BM_KeyByKeyPerParse)->Unit(benchmark::kMillisecond);
 
 void BM_WriteString(benchmark::State& state)
 {

@@ -1,6 +1,9 @@
-// Reloading the tree from a library of 26 nodes x 400 entries: every value read
-// through its own INI read, the items built, expanded and sorted. Goal: the whole
-// reload costs at most five times one parse of the file.
+// Reloading the tree from a library of 26 nodes x 400 entries: one view of the file,
+// every value read from it, the items sorted, built, expanded.
+//
+// ReloadAfterSavePerParse: what a user waits for after Save: one value written (a
+// locked, flushed replace of the file), then LoadTree; against one parse of the file
+// (open, read, parse), alternately in one loop. Goal: at most 3.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -81,6 +84,27 @@ void BM_LoadTreePerParse(benchmark::State& state)
     state.counters["ratio_with_parse"] = (load + parse) / parse;
 }
 BENCHMARK(BM_LoadTreePerParse)->Unit(benchmark::kMillisecond);
+
+// One value written through the program's own write path, then the reload.
+void BM_ReloadAfterSavePerParse(benchmark::State& state)
+{
+    TFMain& window = Window();
+    IniFile ini(ConfigPath());
+    double reload = 0;
+    double parse = 0;
+    int i = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ini.WriteString("M", "200IP", "10.0.0." + std::to_string(++i % 2));
+        window.LoadTree();
+        reload += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(IniSnapshot::Read(ConfigPath(), nullptr));
+        parse += Seconds(start);
+    }
+    state.counters["ratio"] = reload / parse;
+}
+BENCHMARK(BM_ReloadAfterSavePerParse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

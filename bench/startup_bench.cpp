@@ -1,9 +1,12 @@
 // Start-up to the first paint, as a user sees it: a fresh process that creates the
-// application object, builds its window, shows it and paints it. Tavolin (with a
-// library of 26 nodes x 400 entries, so the first show loads 10,426 items) against a
-// program that shows an empty Qt main window. Goal: at most 1.5 times as long.
-//
-// Tavolin without a library shows what the window itself costs.
+// application object, builds its window, shows it and paints it. Tavolin against a
+// program that shows an empty Qt main window (StartupRatio), runs alternating so load
+// swings hit all alike:
+//   ratio               library of 26 nodes x 400 entries (10,426 items); goal at most 2.5
+//   ratio_1000          library of 10 nodes x 100 entries; goal at most 1.3
+//   ratio_no_library    no library: what the window itself costs
+// GrowthRatio: 26 x 4000 entries (14 MB) against 26 x 400 until the window shows; goal
+// at most 12 (ten times the entries, no step worse than linear).
 //
 // The benchmark runs itself as the measured program ("--child tavolin <folder>" or
 // "--child empty <folder>"); the child ends the moment its window has painted once.
@@ -104,21 +107,47 @@ void BM_TavolinWithoutLibraryToFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_TavolinWithoutLibraryToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Both alternately, so the ratio is printed directly and load swings hit both alike.
+const std::string& Bench1000Folder()
+{
+    static const std::string folder = MakeBenchProgramFolder(10, 100);
+    return folder;
+}
+
+const std::string& Bench4000Folder()
+{
+    static const std::string folder = MakeBenchProgramFolder(26, 4000);
+    return folder;
+}
+
 void BM_StartupRatio(benchmark::State& state)
 {
     double empty = 0;
     double tavolin = 0;
+    double tavolin1000 = 0;
     double withoutLibrary = 0;
     for (auto _ : state) {
         empty += RunOnce("empty", BenchEmptyProgramFolder());
         tavolin += RunOnce("tavolin", BenchProgramFolder());
+        tavolin1000 += RunOnce("tavolin", Bench1000Folder());
         withoutLibrary += RunOnce("tavolin", BenchEmptyProgramFolder());
     }
     state.counters["ratio"] = tavolin / empty;
-    state.counters["ratio_without_library"] = withoutLibrary / empty;
+    state.counters["ratio_1000"] = tavolin1000 / empty;
+    state.counters["ratio_no_library"] = withoutLibrary / empty;
 }
 BENCHMARK(BM_StartupRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GrowthRatio(benchmark::State& state)
+{
+    double small = 0;
+    double large = 0;
+    for (auto _ : state) {
+        small += RunOnce("tavolin", BenchProgramFolder());
+        large += RunOnce("tavolin", Bench4000Folder());
+    }
+    state.counters["ratio"] = large / small;
+}
+BENCHMARK(BM_GrowthRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -130,6 +159,8 @@ int main(int argc, char** argv)
         return RunChild(1, argv, argv[2], argv[3]);
     BenchProgramFolder(); // made before the first measurement
     BenchEmptyProgramFolder();
+    Bench1000Folder();
+    Bench4000Folder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

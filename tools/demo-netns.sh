@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # A safe stage for Tavolin: runs a command inside a demo network namespace whose two
 # adapters lead into a peer namespace, one of them served by a DHCP server there.
-# Whatever the command changes stays inside; when it ends (also on Ctrl+C, TERM or
-# HUP) the namespaces, their processes and every file made for them are removed.
+# Whatever the command changes stays inside, its writes to /etc included (they go to
+# a private overlay); when it ends (also on TERM or HUP, which become KILL for a
+# command that ignores them) the namespaces, their processes and every file made for
+# them are removed. INT is passed on to the command, so Ctrl+C ends a program but not
+# an interactive shell. A demo that was killed before it could clean up is cleaned up
+# by the next demo.
 #
 #   tools/demo-netns.sh [--] COMMAND [ARGUMENT...]   run COMMAND in the demo namespace
 #   tools/demo-netns.sh --check                      exit 0 when the demo can run here
@@ -21,11 +25,11 @@
 set -u
 
 readonly demo_host=tavolin-demo
+readonly grace_tenths=30 # a command or process that ignores TERM gets KILL after 3 s
 ns=tavolin-demo-$$
 srv=tavolin-dhcp-$$
 work=
 child=
-made_netns_dir=
 
 die() {
     echo "demo-netns: $*" >&2
@@ -34,47 +38,96 @@ die() {
 
 run_quiet() { "$@" >/dev/null 2>&1; }
 
-# Removes everything the demo made; safe to run more than once and after a partial setup.
-# Signals are ignored meanwhile: a second Ctrl+C or kill while it waits for the
-# namespace's processes to end must not leave the namespaces and the server behind.
-cleanup() {
-    trap - EXIT
-    trap '' INT TERM HUP
-    local id=""
-    [[ -e /run/netns/$ns ]] && id=$(stat -L -c %i "/run/netns/$ns" 2>/dev/null)
-    stop_namespace_processes
-    run_quiet ip netns del "$ns"
-    run_quiet ip netns del "$srv"
-    rm -rf "/etc/netns/$ns" "/etc/netns/$srv"
-    [[ -n $made_netns_dir ]] && rmdir /etc/netns 2>/dev/null
-    [[ -n $id ]] && rm -f /run/dhclient-tavolin."$id".* /run/udhcpc-tavolin."$id".*
-    [[ -n $work ]] && rm -rf "$work"
+# Whether PID is a running demo; a pid taken over by another program does not count.
+demo_alive() { # PID
+    { tr '\000' '\n' <"/proc/$1/cmdline"; } 2>/dev/null | grep -q 'demo-netns'
 }
 
-stop_namespace_processes() {
-    local pids tries
+# Ends the processes of the namespaces: TERM first, KILL after the grace period.
+stop_namespace_processes() { # NETNS...
+    local pids tries signal name
     for signal in TERM KILL; do
-        pids=$( (ip netns pids "$ns"; ip netns pids "$srv") 2>/dev/null)
+        pids=$(for name; do ip netns pids "$name" 2>/dev/null; done)
         [[ -z $pids ]] && return
         kill -s "$signal" $pids 2>/dev/null
-        for ((tries = 0; tries < 30; tries++)); do
+        for ((tries = 0; tries < grace_tenths; tries++)); do
             kill -0 $pids 2>/dev/null || return
             sleep 0.1
         done
     done
 }
 
-on_signal() {
-    [[ -n $child ]] && kill -TERM "$child" 2>/dev/null && wait "$child"
+# Removes everything demo PID made: its namespaces and their processes, the scripts'
+# files for its namespace in /run, its folder in /tmp. Safe to run more than once,
+# after a partial setup, and for a demo that was killed.
+remove_demo() { # PID
+    local pid=$1 name ids=() id
+    for name in "tavolin-demo-$pid" "tavolin-dhcp-$pid"; do
+        [[ -e /run/netns/$name ]] && ids+=("$(stat -L -c %i "/run/netns/$name" 2>/dev/null)")
+    done
+    stop_namespace_processes "tavolin-demo-$pid" "tavolin-dhcp-$pid"
+    for name in "tavolin-demo-$pid" "tavolin-dhcp-$pid"; do
+        run_quiet ip netns del "$name"
+        rm -rf "/etc/netns/$name" # made by earlier versions of the demo
+    done
+    for id in "${ids[@]}"; do
+        [[ -n $id ]] && rm -f /run/dhclient-tavolin."$id".* /run/udhcpc-tavolin."$id".* /run/tavolin."$id".*
+    done
+    rm -rf /tmp/tavolin-demo-"$pid".*
+}
+
+# A demo that was killed (kill -9, a crash) had no chance to clean up after itself.
+remove_stale_demos() {
+    local path pid
+    for path in /run/netns/tavolin-demo-* /run/netns/tavolin-dhcp-* /tmp/tavolin-demo-*.*; do
+        [[ -e $path ]] || continue
+        pid=${path##*/}
+        pid=${pid#tavolin-demo-}
+        pid=${pid#tavolin-dhcp-}
+        pid=${pid%%.*}
+        [[ $pid =~ ^[0-9]+$ && $pid != "$$" ]] || continue
+        demo_alive "$pid" || remove_demo "$pid"
+    done
+}
+
+# Signals are ignored meanwhile: a second Ctrl+C or kill while it waits for the
+# namespace's processes to end must not leave the namespaces and the server behind.
+cleanup() {
+    trap - EXIT
+    trap '' INT TERM HUP
+    remove_demo "$$"
+}
+
+# Whether the command still runs (ended and reaped, it is gone).
+child_runs() { [[ -n $child ]] && kill -0 "$child" 2>/dev/null; }
+
+# TERM and HUP end the command, with KILL when it ignores them for the grace period.
+on_signal() { # EXIT-STATUS SIGNAL
+    local tries
+    if child_runs; then
+        kill -s "$2" "$child" 2>/dev/null
+        tries=0
+        while ((tries++ < grace_tenths)) && child_runs; do sleep 0.1; done
+        child_runs && kill -KILL "$child" 2>/dev/null
+    fi
     exit "$1"
 }
 
-# ip netns exec binds /etc/netns/NAME/resolv.conf only when it exists before the first exec.
+# INT goes on to the command, which decides: an interactive shell stays, a program ends.
+on_interrupt() { child_runs && kill -INT "$child" 2>/dev/null; }
+
+# The command's own /etc is the host's under a private overlay, so nothing it writes
+# there (a DHCP client's temporary resolver file, the resolver file itself) reaches
+# the host; the overlay's changes live in a tmpfs that goes with the mount namespace.
+# Runs inside the command's private mount namespace.
+private_etc() { # WORK-DIR
+    mount -t tmpfs -o size=16m,mode=0700 tavolin-demo-etc "$1/etc" &&
+        mkdir "$1/etc/upper" "$1/etc/work" &&
+        mount -t overlay tavolin-demo-etc -o "lowerdir=/etc,upperdir=$1/etc/upper,workdir=$1/etc/work" /etc &&
+        rm -f /etc/resolv.conf && printf '# Tavolin-Demo\nnameserver 198.51.100.53\n' >/etc/resolv.conf
+}
+
 make_namespaces() {
-    [[ -d /etc/netns ]] || made_netns_dir=yes
-    mkdir -p "/etc/netns/$ns" "/etc/netns/$srv" || die "kann /etc/netns nicht anlegen"
-    printf '# Tavolin-Demo\nnameserver 198.51.100.53\n' >"/etc/netns/$ns/resolv.conf"
-    : >"/etc/netns/$srv/resolv.conf"
     ip netns add "$ns" && ip netns add "$srv" || die "ip netns add ist hier nicht möglich"
 }
 
@@ -106,7 +159,9 @@ start_dhcp_server() {
 setup() {
     [[ $(id -u) -eq 0 ]] || die "braucht root (zum Beispiel: sudo $0 ...)"
     command -v dnsmasq >/dev/null || die "dnsmasq fehlt (Paket dnsmasq-base)"
-    work=$(mktemp -d /tmp/tavolin-demo.XXXXXX) || die "kein temporärer Ordner"
+    remove_stale_demos
+    work=$(mktemp -d "/tmp/tavolin-demo-$$.XXXXXX") || die "kein temporärer Ordner"
+    mkdir "$work/etc" || die "kein temporärer Ordner"
     make_namespaces
     ip -n "$ns" link set lo up
     ip -n "$srv" link set lo up
@@ -126,20 +181,38 @@ check() {
     exit $((status == 0 ? 0 : 2))
 }
 
+# The command's status; a wait cut short by a signal's trap is taken up again.
+wait_for_child() {
+    local status
+    while :; do
+        wait "$child"
+        status=$?
+        ((status > 128)) && child_runs && continue
+        return "$status"
+    done
+}
+
 main() {
     [[ ${1:-} == --check ]] && check
+    [[ ${1:-} == --in-namespace ]] && { private_etc "$2" && hostname "$demo_host" || exit 2; shift 2; exec "$@"; }
     [[ ${1:-} == -- ]] && shift
     (($#)) || die "Aufruf: $0 [--] BEFEHL [ARGUMENT...]   oder   $0 --check"
     trap cleanup EXIT
-    trap 'on_signal 130' INT
-    trap 'on_signal 143' TERM
-    trap 'on_signal 129' HUP
+    trap on_interrupt INT
+    trap 'on_signal 143 TERM' TERM
+    trap 'on_signal 129 HUP' HUP
     setup
     export TAVOLIN_DEMO_NETNS=$ns TAVOLIN_DEMO_SERVER_NETNS=$srv TAVOLIN_DEMO_LEASES=$work/leases
-    # In the background, so that a signal to this script reaches its trap at once.
-    ip netns exec "$ns" unshare --uts -- sh -c 'hostname "$0" && exec "$@"' "$demo_host" "$@" &
+    # In the background, so that a signal to this script reaches its trap at once; the
+    # input is passed on explicitly (a background command would get /dev/null), so an
+    # interactive command such as a shell works.
+    local input
+    exec {input}<&0
+    ip netns exec "$ns" unshare --uts --mount --propagation private -- \
+        bash "${BASH_SOURCE[0]}" --in-namespace "$work" "$@" <&"$input" {input}<&- &
     child=$!
-    wait "$child"
+    exec {input}<&-
+    wait_for_child
     local status=$?
     child=
     exit "$status"

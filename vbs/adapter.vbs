@@ -22,5 +22,5 @@ tv_by_index() {
 tv_by_index | while read -r _ tv_if; do
     tv_out "$(tv_friendly_name "$tv_if") ($tv_if)"
     tv_out "$(tv_mac "$tv_if")"
-done
+done || exit 1 # a failed write has ended the loop's subshell, with its reason written
 tv_out_publish

@@ -31,23 +31,64 @@ tv_begin() {
     trap 'exit 143' TERM
 }
 
-# The marker comes last, after the output file is complete, also after a failure.
-tv_finish() {
-    [ -n "$tv_out_u8" ] && rm -f "$tv_out_u8" "$tv_out_tmp"
-    [ -n "$tv_folder" ] && : >"${tv_folder}ok"
+# A new file in the folder under a temporary name that nobody else may have made or
+# linked: mktemp creates it exclusively, so a planted link is never followed.
+# Its mode follows the umask, as a file made by a redirection would.
+tv_new_temp() { # NAME
+    tv_nt=$(mktemp "${tv_folder}.$1.XXXXXX" 2>/dev/null) || return 1
+    chmod "$(printf '%o' $((0666 & ~$(umask))))" "$tv_nt" 2>/dev/null
+    printf '%s' "$tv_nt"
 }
 
-tv_error_file() { printf '%s' "${tv_folder}letzter-fehler.txt"; }
+# Puts a complete temporary file in place under NAME; a link planted there is
+# replaced, never followed.
+tv_put_in_place() { mv -f -- "$1" "$tv_folder$2" 2>/dev/null || { rm -f -- "$1"; return 1; }; } # TEMP NAME
 
-# A change that fails leaves its reason for the read-back that always follows.
+# Writes TEXT as the whole file NAME of the folder; fails when the text could not
+# be written completely (a full disk, no permission).
+tv_write_file() { # NAME TEXT
+    tv_w=$(tv_new_temp "$1") || return 1
+    printf '%s\n' "$2" 2>/dev/null >>"$tv_w" || { rm -f -- "$tv_w"; return 1; }
+    tv_put_in_place "$tv_w" "$1"
+}
+
+# The marker comes last, after the output file is complete, also after a failure.
+# A script that could not create it ends with a failure status as well.
+tv_finish() {
+    tv_status=$?
+    [ -n "$tv_out_u8" ] && rm -f -- "$tv_out_u8" "$tv_out_tmp"
+    if [ -n "$tv_folder" ]; then
+        tv_m=$(tv_new_temp ok) && tv_put_in_place "$tv_m" ok ||
+            (set -C && : >"${tv_folder}ok") 2>/dev/null || {
+            echo "Fertigmeldung ${tv_folder}ok kann nicht angelegt werden" >&2
+            [ "$tv_status" -ne 0 ] || tv_status=1
+        }
+    fi
+    exit "$tv_status"
+}
+
+tv_error_name=letzter-fehler.txt
+tv_error_file() { printf '%s' "$tv_folder$tv_error_name"; }
+
+# Leaves a reason for the read-back that always follows a change; where it cannot be
+# written it goes to the error output, and the script fails.
+tv_report() { # TEXT
+    if [ -z "$tv_folder" ] || ! tv_write_file "$tv_error_name" "$1"; then
+        printf '%s\n' "$1" >&2
+        [ -z "$tv_folder" ] || printf '%s\n' "außerdem kann $(tv_error_file) nicht geschrieben werden" >&2
+        return 1
+    fi
+}
+
+# A change that fails leaves its reason and ends the script with status 1.
 tv_fail() {
-    [ -n "$tv_folder" ] && printf '%s\n' "Fehler bei der letzten Änderung: $1" >"$(tv_error_file)"
+    tv_report "Fehler bei der letzten Änderung: $1"
     exit 1
 }
 
-tv_note() { [ -n "$tv_folder" ] && printf '%s\n' "Hinweis zur letzten Änderung: $1" >"$(tv_error_file)"; }
+tv_note() { tv_report "Hinweis zur letzten Änderung: $1" || exit 1; }
 
-tv_clear_error() { rm -f "$(tv_error_file)"; }
+tv_clear_error() { rm -f -- "$(tv_error_file)"; }
 
 tv_expect_args() { # WANTED GOT
     [ "$1" -eq "$2" ] || tv_fail "falsche Anzahl von Argumenten ($2 statt $1)"
@@ -60,21 +101,35 @@ tv_decode() {
     printf '%s' "$1" | iconv -c -f WINDOWS-1252 -t UTF-8 2>/dev/null
 }
 
+# The output is collected in a file of our own, held open, and published under its
+# name only once complete: a failed write ends the script, never with a partial
+# or empty file in place of the result.
 tv_out_open() { # NAME: a plain file name inside the folder
     case $1 in '' | */* | . | ..) tv_fail "ungültiger Name der Ausgabedatei: „$1“" ;; esac
     tv_out_name=$1
-    tv_out_u8=${tv_folder}.$1.$$.u8
-    tv_out_tmp=${tv_folder}.$1.$$.tmp
-    : >"$tv_out_u8" || tv_fail "kann nicht in $tv_folder schreiben"
+    tv_out_u8=$(tv_new_temp "$1") || tv_fail "kann in $tv_folder keine Datei anlegen"
+    exec 8>>"$tv_out_u8" || tv_fail "kann $tv_out_u8 nicht öffnen"
 }
 
-tv_out() { printf '%s\n' "$1" >>"$tv_out_u8"; }
+tv_out() { printf '%s\n' "$1" >&8 2>/dev/null || tv_fail "kann die Ausgabe $tv_out_name nicht schreiben (Datenträger voll?)"; }
 
 tv_out_publish() {
-    iconv -c -f UTF-8 -t WINDOWS-1252//TRANSLIT <"$tv_out_u8" >"$tv_out_tmp" 2>/dev/null
-    [ -s "$tv_out_tmp" ] || [ ! -s "$tv_out_u8" ] || cp "$tv_out_u8" "$tv_out_tmp"
-    mv -f "$tv_out_tmp" "$tv_folder$tv_out_name"
-    rm -f "$tv_out_u8"
+    exec 8>&-
+    tv_out_tmp=$(tv_new_temp "$tv_out_name") || tv_fail "kann in $tv_folder keine Datei anlegen"
+    if command -v iconv >/dev/null; then
+        # The status is cat's, so a failed write shows; iconv itself fails on the
+        # characters it drops, which is no failure.
+        iconv -c -f UTF-8 -t WINDOWS-1252//TRANSLIT <"$tv_out_u8" 2>/dev/null | cat 2>/dev/null >>"$tv_out_tmp"
+    else
+        cat <"$tv_out_u8" 2>/dev/null >>"$tv_out_tmp"
+    fi || tv_fail "kann die Ausgabe $tv_out_name nicht schreiben (Datenträger voll?)"
+    # Without a usable Windows-1252 table the text goes out as UTF-8 rather than empty.
+    [ -s "$tv_out_tmp" ] || [ ! -s "$tv_out_u8" ] || cat <"$tv_out_u8" 2>/dev/null >>"$tv_out_tmp" ||
+        tv_fail "kann die Ausgabe $tv_out_name nicht schreiben (Datenträger voll?)"
+    tv_put_in_place "$tv_out_tmp" "$tv_out_name" || tv_fail "kann die Ausgabe $tv_out_name nicht ablegen"
+    rm -f -- "$tv_out_u8"
+    tv_out_u8=
+    tv_out_tmp=
 }
 
 # ---- addresses ----
@@ -198,12 +253,24 @@ tv_service_here() { # COMMAND-NAME
 
 tv_root() { [ "$(id -u)" -eq 0 ]; }
 
-# In a named namespace /etc/resolv.conf is the namespace's own only when
-# /etc/netns/NAME/resolv.conf exists; otherwise a write would change the host's.
+# Changes of one interface run one after the other on this computer: two at once
+# leave two static addresses or two DHCP clients. The lock is held on descriptor 9
+# until the script ends; the DHCP client started meanwhile must not inherit it.
+tv_lock_interface() { # IF
+    command -v flock >/dev/null || tv_fail "flock fehlt (Paket util-linux)"
+    { exec 9>>"$tv_run/tavolin.$(tv_netns_id).$1.lock"; } 2>/dev/null ||
+        tv_fail "kann die Sperre für $1 in $tv_run nicht anlegen"
+    flock -w 30 9 || tv_fail "eine andere Änderung von $1 läuft seit 30 s noch; nichts geändert"
+}
+
+# In a named namespace /etc is the host's: its /etc/resolv.conf is the namespace's own
+# only when another file was put there (by ip netns exec from /etc/netns/NAME/, or by
+# a private mount); otherwise a write would change the host's.
 tv_resolv_guard() {
     tv_nsname=$(ip netns identify 2>/dev/null)
-    [ -z "$tv_nsname" ] || [ -e "/etc/netns/$tv_nsname/resolv.conf" ] ||
-        tv_fail "Namensraum $tv_nsname hat keine eigene /etc/netns/$tv_nsname/resolv.conf; nichts geändert"
+    tv_ours=$(stat -L -c %d:%i /etc/resolv.conf 2>/dev/null)
+    [ -z "$tv_nsname" ] || { [ -n "$tv_ours" ] && [ "$tv_ours" != "$(stat -L -c %d:%i /proc/1/root/etc/resolv.conf 2>/dev/null)" ]; } ||
+        tv_fail "Namensraum $tv_nsname hat keine eigene /etc/resolv.conf (etwa /etc/netns/$tv_nsname/resolv.conf); nichts geändert"
 }
 
 # ---- current configuration (readable without privileges) ----
@@ -284,11 +351,11 @@ tv_start_dhcp() { # IF: starts a detached client that keeps trying
     case $tv_client in
         dhclient)
             dhclient -nw -pf "$tv_pidfile" -lf "$(tv_state_file dhclient "$1").leases" "$1" \
-                </dev/null >/dev/null 2>&1 || tv_fail "dhclient konnte nicht gestartet werden"
+                </dev/null >/dev/null 2>&1 9>&- || tv_fail "dhclient konnte nicht gestartet werden"
             ;;
         udhcpc)
             setsid udhcpc -f -i "$1" -p "$tv_pidfile" -s "$tv_libdir/udhcpc-event.sh" \
-                </dev/null >/dev/null 2>&1 &
+                </dev/null >/dev/null 2>&1 9>&- &
             ;;
         *) tv_fail "unbekannter DHCP-Client: $tv_client" ;;
     esac

@@ -57,6 +57,7 @@ fi
 
 tv_root || tv_fail "keine Berechtigung (root oder NetworkManager nötig)"
 tv_resolv_guard
+tv_lock_interface "$tv_if"
 tv_stop_dhcp "$tv_if"
 tv_run_ip addr flush dev "$tv_if" scope global
 tv_run_ip link set dev "$tv_if" up

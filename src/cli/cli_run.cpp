@@ -254,6 +254,9 @@ private:
     // A change, then the read-back of what it left, as the window runs them.
     CliStatus Change(const std::vector<std::string>& arguments, const std::string& adapter)
     {
+        // The folder stays ours from the change to the end of its read-back, so another
+        // instance cannot run a script between them and hand over its own output.
+        const ScriptFolderHold hold(m_vbsPath, [] {});
         Out(Tr("Konfiguration wird geändert..."));
         const std::optional<int> status = RunScript(arguments);
         const CliStatus readBack = ReadBack(adapter);
@@ -274,6 +277,7 @@ private:
 
     CliStatus ReadBack(const std::string& adapter)
     {
+        const ScriptFolderHold hold(m_vbsPath, [] {});
         Out(Tr("Lese IP-Konfiguration"));
         Out(QString());
         const std::string output = m_vbsPath + kIpConfigFile;

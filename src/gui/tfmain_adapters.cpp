@@ -1,4 +1,5 @@
 // The adapter list: handlers of the main window.
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void TFMain::LoadAdapters()
     IniFile file(PCIniPath);
     std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
     if (descriptions.empty() && !FileExists(PCIniPath)) {
+        const ScriptFolderHold hold(VbsPath, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         // A list left by an earlier discovery (one whose import failed) must not pass
         // for this run's output.
         DeleteFileQuietly(VbsPath + kAdapterListFile);
@@ -48,5 +50,14 @@ void TFMain::LoadAdapters()
 
 void TFMain::ImportAdapterFile()
 {
-    ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
+    const AdapterImportCount count = ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
+    if (count.leftOut == 1)
+        Protokoll->appendPlainText(
+            tr("1 weiterer Netzwerk-Adapter wurde nicht übernommen: das Programm verwendet höchstens %1.")
+                .arg(kMaxAdapters));
+    else if (count.leftOut > 1)
+        Protokoll->appendPlainText(
+            tr("%1 weitere Netzwerk-Adapter wurden nicht übernommen: das Programm verwendet höchstens %2.")
+                .arg(count.leftOut)
+                .arg(kMaxAdapters));
 }

@@ -106,6 +106,12 @@ private:
     InputBlocker m_blocker;
 };
 
+// While another instance has the script folder: the window repaints, input waits.
+void RepaintOnly()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool HasAdapterSlot(int index)
 {
     return index >= 0 && index < kMaxAdapters;
@@ -164,6 +170,7 @@ void TFMain::ApplyConfig(bool statisch)
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
                  : SetDhcpScriptArguments(VbsPath, Adapters[k]);
     BusyScope busy; // the whole command, the read-back included
+    const ScriptFolderHold hold(VbsPath, RepaintOnly); // over the change and its read-back
     const QString changing = tr("Konfiguration wird geändert...");
     Status->setPanelText(kProgressPanel, changing);
     Protokoll->clear();
@@ -201,6 +208,7 @@ void TFMain::ShowIPConfig()
         return;
     }
     BusyScope busy; // the whole command, reading its output included
+    const ScriptFolderHold hold(VbsPath, RepaintOnly); // until ip.txt is read
     Protokoll->clear();
     Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
     Protokoll->appendPlainText(QString());

@@ -3,34 +3,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <algorithm>
+#include <utility>
 
 #include "gui/tfmain.h"
 #include "platform/code_page.h"
-#include "platform/collation.h"
 #include "platform/ini/ini_file.h"
 #include "library/library_reader.h"
+#include "library/library_order.h"
 
 namespace {
 
 constexpr int ProgressPanel = 1;
 constexpr qsizetype GatewayCutLength = 20;
 
-QTreeWidgetItem* MakeItem(const LibraryItem& item)
+QTreeWidgetItem* MakeItem(LibraryItem&& item)
 {
-    return new ConfigItem(FromAnsi(item.Title), item.Record);
-}
-
-// Sorting the read library before any item exists costs far less than sorting the
-// items (no text conversion per comparison). Stable, as the tree's own sort.
-void SortLibrary(std::vector<LibraryNode>& library)
-{
-    const auto byTitle = [](const auto& a, const auto& b) { return AnsiCompare(a.Title, b.Title) < 0; };
-    for (LibraryNode& node : library)
-        std::stable_sort(node.Entries.begin(), node.Entries.end(), byTitle);
-    std::stable_sort(library.begin(), library.end(), [](const LibraryNode& a, const LibraryNode& b) {
-        return AnsiCompare(a.Node.Title, b.Node.Title) < 0;
-    });
+    return new ConfigItem(FromAnsi(item.Title), std::move(item.Record));
 }
 
 } // namespace
@@ -43,18 +31,24 @@ void TFMain::LoadTree()
     Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
     std::vector<LibraryNode> library;
     {
+        // One version of the file for the whole tree, even while another computer
+        // rewrites it.
         const IniFile ini(ConfigIniPath);
-        library = ReadLibrary(ini);
+        library = ReadLibrary(ini.View());
     }
+    // Sorted before any item exists, so the items are made in their order.
     SortLibrary(library);
     tree->setUpdatesEnabled(false);
     tree->clear();
     QList<QTreeWidgetItem*> nodes;
     nodes.reserve(static_cast<qsizetype>(library.size()));
-    for (const LibraryNode& node : library) {
-        QTreeWidgetItem* nodeItem = MakeItem(node.Node);
-        for (const LibraryItem& entry : node.Entries)
-            nodeItem->addChild(MakeItem(entry));
+    for (LibraryNode& node : library) {
+        QTreeWidgetItem* nodeItem = MakeItem(std::move(node.Node));
+        QList<QTreeWidgetItem*> entries;
+        entries.reserve(static_cast<qsizetype>(node.Entries.size()));
+        for (LibraryItem& entry : node.Entries)
+            entries.append(MakeItem(std::move(entry)));
+        nodeItem->addChildren(entries);
         nodes.append(nodeItem);
     }
     tree->addTopLevelItems(nodes); // in sorted order already

@@ -6,5 +6,6 @@
 
 // Puts a read library into the order the tree shows it: nodes by title, the entries
 // of each node by title, both in AnsiCompare order. Stable, so equal titles keep
-// their file order.
+// their file order. Each title's collation key is built once, so a library of
+// thousands of entries sorts without a collation per comparison.
 void SortLibrary(std::vector<LibraryNode>& library);

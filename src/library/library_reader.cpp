@@ -8,37 +8,65 @@ namespace {
 
 using namespace ConfigKeys;
 
-LibraryItem ReadEntry(const IniFile& ini, const std::string& section, const std::string& entry,
-                      const std::string& title)
+// The value of one key of an entry; the key's text is built in a buffer reused for
+// every key, so a read makes no string but the value.
+class EntryReader {
+public:
+    EntryReader(const IniView& ini, const std::string& section, const std::string& entry)
+        : m_ini(ini), m_section(section), m_key(entry), m_entrySize(entry.size())
+    {
+    }
+
+    std::string operator()(const char* suffix)
+    {
+        m_key.resize(m_entrySize);
+        m_key += suffix;
+        return std::string(m_ini.Find(m_section, m_key).value_or(std::string_view()));
+    }
+
+private:
+    const IniView& m_ini;
+    const std::string& m_section;
+    std::string m_key;
+    std::size_t m_entrySize;
+};
+
+LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string entry, std::string title)
 {
     LibraryItem item;
-    item.Title = title;
+    item.Title = std::move(title);
     Tdaten& record = item.Record;
-    record.IP = ini.ReadString(section, EntryKey(entry, IP), {});
-    record.Subnet = ini.ReadString(section, EntryKey(entry, Subnet), {});
-    record.GW = ini.ReadString(section, EntryKey(entry, GW), {});
-    record.Hinweis = ini.ReadString(section, EntryKey(entry, Hinweis), {});
-    record.DNS = ini.ReadString(section, EntryKey(entry, DNS), {});
+    record.IP = read(IP);
+    record.Subnet = read(Subnet);
+    record.GW = read(GW);
+    record.Hinweis = read(Hinweis);
+    record.DNS = read(DNS);
     record.Section = section;
-    record.Entry = entry;
+    record.Entry = std::move(entry);
     return item;
 }
 
-std::vector<LibraryItem> ReadEntries(const IniFile& ini, const std::string& section)
+std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
 {
     std::vector<LibraryItem> entries;
     for (int n = 0;; ++n) {
-        const std::string entry = std::to_string(n);
-        const std::string title = ini.ReadString(section, EntryKey(entry, Titel), {});
+        std::string entry = std::to_string(n);
+        EntryReader read(ini, section, entry);
+        std::string title = read(Titel);
         if (title.empty())
             return entries;
-        entries.push_back(ReadEntry(ini, section, entry, title));
+        entries.push_back(ReadEntry(read, section, std::move(entry), std::move(title)));
     }
 }
 
 } // namespace
 
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
+{
+    return ReadLibrary(ini.View());
+}
+
+std::vector<LibraryNode> ReadLibrary(const IniView& ini)
 {
     std::vector<LibraryNode> nodes;
     for (int position = 0; position < NodeLetterCount; ++position) {

@@ -6,6 +6,7 @@
 #include "library/tdaten.h"
 
 class IniFile;
+class IniView;
 
 // One item of the library as the tree shows it: its text and its record.
 struct LibraryItem {
@@ -20,7 +21,9 @@ struct LibraryNode {
 
 // Reads the library of config.ini in file order: nodes by node letter from "A"
 // until the first letter whose "Root" reads as the missing marker, and within a
-// node the entries from 0 until the first one with an empty title. Every value is
-// read through its own INI read; keys behind a gap stay unread. Reading raises no
-// error: a missing or unreadable file gives an empty library.
+// node the entries from 0 until the first one with an empty title; keys behind a gap
+// stay unread. Every value comes from one version of the file, checked once, even
+// while another process rewrites it. Reading raises no error: a missing or unreadable
+// file gives an empty library.
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini);
+std::vector<LibraryNode> ReadLibrary(const IniView& ini);

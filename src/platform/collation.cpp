@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <unicode/coll.h>
@@ -106,4 +107,41 @@ int AnsiCompare(const std::string& a, const std::string& b)
     // Otherwise equal: the text without marks first, then the marks by position and kind.
     auto order = left.marks <=> right.marks;
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string AnsiSortKey(const std::string& text)
+{
+    // The empty text is below every other one: its key is empty, every other key
+    // starts with a byte 1.
+    if (text.empty())
+        return {};
+    thread_local Prepared prepared;
+    prepared.Assign(text);
+    const icu::Collator& collator = TreeCollator();
+    const auto size = static_cast<int32_t>(prepared.text.size());
+    std::string key(1, '\x01');
+    // ICU's key ends in a zero byte and holds no other; so a key that is a prefix of
+    // another sorts first, and the marks that follow only break ties.
+    // Building a key is the costly part: one call with room enough for most texts,
+    // a second only for a longer key.
+    std::size_t room = 32 + 4 * prepared.text.size();
+    for (;;) {
+        key.resize(1 + room);
+        const int32_t length = collator.getSortKey(prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1),
+                                                   static_cast<int32_t>(room));
+        if (length <= 0)
+            ThrowIcuError(U_INTERNAL_PROGRAM_ERROR);
+        const bool fits = static_cast<std::size_t>(length) <= room;
+        room = static_cast<std::size_t>(length);
+        if (fits)
+            break;
+    }
+    key.resize(1 + room);
+    // The marks by position and kind, big-endian, so bytes compare as the marks do.
+    for (const Mark& mark : prepared.marks) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            key += static_cast<char>((static_cast<std::uint64_t>(mark.position) >> shift) & 0xFF);
+        key += static_cast<char>(mark.kind);
+    }
+    return key;
 }

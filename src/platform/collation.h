@@ -20,3 +20,8 @@
 // with std::stable_sort so that they keep their order. Thread-safe; the collator is
 // built once, on the first call.
 int AnsiCompare(const std::string& a, const std::string& b);
+
+// A key of the text in the same order: AnsiCompare(a, b) has the sign of the plain byte
+// comparison of AnsiSortKey(a) and AnsiSortKey(b). Built once per text, it makes sorting
+// many texts cheap (no collation per comparison).
+std::string AnsiSortKey(const std::string& text);

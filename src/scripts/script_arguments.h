@@ -11,6 +11,9 @@ inline constexpr const char* kSetDhcpScript = "setdhcp.vbs";
 inline constexpr const char* kGetIpConfigScript = "getipconfig.vbs";
 inline constexpr const char* kAdapterListFile = "Netadapter.txt";
 inline constexpr const char* kIpConfigFile = "ip.txt";
+inline constexpr const char* kFolderLockFile = ".skriptlauf.lock"; // held while a script of the folder runs
+// Files beside the scripts that the scripts read or run (with root rights, too).
+inline constexpr const char* kScriptHelperFiles[] = {"netlib.sh", "udhcpc-event.sh"};
 
 // The argument vectors of the four scripts, the script's path first. Every value is
 // one argument, passed unchanged (no quotes added, nothing trimmed or checked).

@@ -20,6 +20,11 @@ QString PathText(const std::string& path)
     return QString::fromLocal8Bit(path);
 }
 
+QString Seconds(std::uint64_t ms)
+{
+    return QLocale(QLocale::German).toString(static_cast<double>(ms) / 1000.0, 'g', 6);
+}
+
 QString StartFailure(const std::string& script, int error)
 {
     switch (error) {
@@ -52,7 +57,7 @@ ScriptError ScriptError::CannotStart(const std::string& script, int error)
 
 ScriptError ScriptError::BoundReached(const std::string& script, std::uint64_t boundMs)
 {
-    const QString seconds = QLocale(QLocale::German).toString(static_cast<double>(boundMs) / 1000.0, 'g', 6);
+    const QString seconds = Seconds(boundMs);
     const QString message =
         tr("Das Skript \"%1\" hat sich nach %2 Sekunden nicht zurückgemeldet (keine Datei \"ok\"); der Befehl "
            "wurde abgebrochen")
@@ -85,4 +90,31 @@ ScriptError ScriptError::StillRunning(const std::string& script)
            "Bitte warten, bis es beendet ist")
             .arg(PathText(script));
     return ScriptError(Kind::StillRunning, script, message.toStdString());
+}
+
+ScriptError ScriptError::NotTrusted(const std::string& script, const std::string& untrusted)
+{
+    const QString message =
+        tr("Das Skript \"%1\" wird mit Root-Rechten nicht gestartet: \"%2\" gehört weder root noch dem Besitzer "
+           "des Programms oder ist für andere beschreibbar, und so könnte ein anderer Benutzer Befehle als root "
+           "ausführen lassen")
+            .arg(PathText(script), PathText(untrusted));
+    return ScriptError(Kind::NotTrusted, untrusted, message.toStdString());
+}
+
+ScriptError ScriptError::FolderBusy(const std::string& folder, std::uint64_t boundMs)
+{
+    const QString message = tr("Eine andere Instanz des Programms (auf diesem oder einem anderen Rechner) führt gerade ein Skript "
+                               "im Ordner \"%1\" aus; nach %2 "
+                               "Sekunden Warten wurde kein Skript gestartet. Bitte später noch einmal versuchen")
+                                .arg(PathText(folder), Seconds(boundMs));
+    return ScriptError(Kind::FolderBusy, folder, message.toStdString());
+}
+
+ScriptError ScriptError::FolderLockFailed(const std::string& lockFile, int error)
+{
+    const QString message = tr("Die Sperrdatei \"%1\" des Skriptordners kann nicht angelegt oder geöffnet werden "
+                               "(%2); es wurde kein Skript gestartet")
+                                .arg(PathText(lockFile), QString::fromLocal8Bit(std::strerror(error)));
+    return ScriptError(Kind::FolderLockFailed, lockFile, message.toStdString());
 }

@@ -14,6 +14,9 @@ public:
         EndedWithoutMarker, // the script's process ended and no marker followed
         StaleMarker,        // a marker from an earlier run could not be deleted
         StillRunning,       // a script given up at the bound has not ended yet
+        NotTrusted,         // with root rights: a file or folder others could change (path: that one)
+        FolderBusy,         // another instance kept the script folder for the whole bound
+        FolderLockFailed,   // the folder's lock file cannot be made or opened (error: its errno)
     };
 
     static ScriptError CannotStart(const std::string& script, int error);
@@ -21,6 +24,9 @@ public:
     static ScriptError EndedWithoutMarker(const std::string& script);
     static ScriptError StaleMarker(const std::string& markerPath);
     static ScriptError StillRunning(const std::string& script);
+    static ScriptError NotTrusted(const std::string& script, const std::string& untrusted);
+    static ScriptError FolderBusy(const std::string& folder, std::uint64_t boundMs);
+    static ScriptError FolderLockFailed(const std::string& lockFile, int error);
 
     Kind kind() const { return m_kind; }
     const std::string& path() const { return m_path; }

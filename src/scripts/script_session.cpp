@@ -4,8 +4,36 @@
 
 #include "platform/text_file.h"
 #include "scripts/script_arguments.h"
+#include "scripts/root_trust.h"
 #include "scripts/script_error.h"
 #include "util/delay.h"
+
+namespace {
+
+std::string FolderOfFile(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Releases a lock taken for one step unless that step has handed it on.
+class UnlockUnlessKept {
+public:
+    explicit UnlockUnlessKept(std::function<void()> unlock) : m_unlock(std::move(unlock)) {}
+    ~UnlockUnlessKept()
+    {
+        if (m_unlock)
+            m_unlock();
+    }
+    UnlockUnlessKept(const UnlockUnlessKept&) = delete;
+    UnlockUnlessKept& operator=(const UnlockUnlessKept&) = delete;
+    void Keep() { m_unlock = nullptr; }
+
+private:
+    std::function<void()> m_unlock;
+};
+
+} // namespace
 
 ScriptSession& ScriptSession::Current()
 {
@@ -13,10 +41,15 @@ ScriptSession& ScriptSession::Current()
     return session;
 }
 
-void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::string>& arguments)
+void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::string>& arguments,
+                          const std::function<void()>& processEvents)
 {
     const std::string marker = vbsPath + kMarkerFile;
     m_started.reset();
+    if (!arguments.empty())
+        RefuseUntrusted(vbsPath, arguments.front());
+    LockFolder(vbsPath, processEvents);
+    UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
     if (m_abandoned) {
         if (!launcher->HasEnded(m_abandoned->process))
             throw ScriptError::StillRunning(m_abandoned->script);
@@ -32,6 +65,76 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
     } catch (const LaunchError& error) {
         throw ScriptError::CannotStart(error.Program(), error.Error());
     }
+    if (m_started)
+        unlock.Keep(); // until the wait has ended
+}
+
+void ScriptSession::RefuseUntrusted(const std::string& vbsPath, const std::string& script) const
+{
+    if (!rootRights)
+        return;
+    const std::optional<FileOwnership> program = OwnershipOf(programFile);
+    const std::string programFolder = programFile.empty() ? FolderOfFile(vbsPath) : FolderOfFile(programFile);
+    if (const auto untrusted = UntrustedPathForRoot(script, programFolder, program ? program->owner : 0))
+        throw ScriptError::NotTrusted(script, *untrusted);
+}
+
+void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<void()>& processEvents)
+{
+    const std::string lockPath = vbsPath + kFolderLockFile;
+    const std::uint64_t start = clock->NowMs();
+    for (;;) {
+        switch (m_folderLock.TryLock(lockPath)) {
+        case FolderLock::Attempt::Taken:
+        case FolderLock::Attempt::ReadOnly: // nothing of this run can touch the folder (the start reports it)
+            return;
+        case FolderLock::Attempt::Failed:
+            throw ScriptError::FolderLockFailed(lockPath, m_folderLock.Error());
+        case FolderLock::Attempt::Busy:
+            break;
+        }
+        if (clock->NowMs() - start >= lockBoundMs)
+            throw ScriptError::FolderBusy(vbsPath, lockBoundMs);
+        if (processEvents)
+            processEvents();
+        clock->SleepMs(pollMs);
+    }
+}
+
+// The lock stays while a command holds the folder, and while a script given up at
+// the bound may still write its marker into it.
+void ScriptSession::UnlockWhenIdle()
+{
+    if (m_holds > 0 || m_started)
+        return;
+    if (m_abandoned && !launcher->HasEnded(m_abandoned->process))
+        return;
+    m_folderLock.Unlock();
+}
+
+void ScriptSession::Hold(const std::string& vbsPath, const std::function<void()>& processEvents)
+{
+    LockFolder(vbsPath, processEvents);
+    ++m_holds;
+}
+
+void ScriptSession::Release()
+{
+    if (m_holds > 0)
+        --m_holds;
+    UnlockWhenIdle();
+}
+
+ScriptFolderHold::ScriptFolderHold(const std::string& vbsPath, const std::function<void()>& processEvents,
+                                   ScriptSession& session)
+    : m_session(session)
+{
+    m_session.Hold(vbsPath, processEvents);
+}
+
+ScriptFolderHold::~ScriptFolderHold()
+{
+    m_session.Release();
 }
 
 std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs,
@@ -40,6 +143,7 @@ std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t
     if (!m_started)
         return std::nullopt;
     const StartedProgram started = *std::exchange(m_started, std::nullopt);
+    UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
     const MarkerWaitSettings settings{boundMs, graceMs, pollMs};
     const std::string marker = vbsPath + kMarkerFile;
     switch (WaitForMarker(marker, started.process, settings, *clock, *launcher, processEvents)) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_ownership.h"
+#include "platform/folder_lock.h"
 #include "platform/launcher.h"
 #include "scripts/marker_wait.h"
 #include "util/shell_open.h"
@@ -16,6 +18,16 @@
 // runs happen on the one UI thread and only one at a time, because every script
 // reports through the same marker file. Tests may replace the launcher and clock
 // and shorten the grace time.
+//
+// Several instances, on this computer or on others, may share one script folder, so
+// a run keeps the folder locked (kFolderLockFile, see FolderLock) from its start
+// until its wait has ended; a command that also reads the output, or runs several
+// scripts, keeps it over all of that with a ScriptFolderHold. The lock also stays
+// while a script given up at the bound may still run. Another instance waits for
+// the lock up to lockBoundMs, handling events, and then gets a ScriptError.
+//
+// With root rights a script starts only when no other user could have changed it
+// (see UntrustedPathForRoot), its folders up to the program's folder included.
 class ScriptSession {
 public:
     static ScriptSession& Current();
@@ -24,15 +36,26 @@ public:
     Clock* clock = &SystemClock();
     std::uint64_t graceMs = 2000;
     std::uint32_t pollMs = 10;
-    std::uint64_t pauseMs = 100; // after the marker, before it is deleted
+    std::uint64_t pauseMs = 100;      // after the marker, before it is deleted
+    std::uint64_t lockBoundMs = 5000; // longest wait for another instance's run
+    bool rootRights = HasRootRights();
+    std::string programFile = RunningProgramFile(); // its folder and owner bound the check under root
 
-    // Deletes a marker left in vbsPath by an earlier run (so it cannot end this run's
-    // wait and hand over another run's output), then starts the script arguments[0]
-    // through ShellOpen("wscript.exe", arguments) and remembers it.
-    // Raises ScriptError when the old marker stays, when a script given up at the
-    // bound still runs (its late marker would end this run's wait), or when the
-    // script cannot be started.
-    void Start(const std::string& vbsPath, const std::vector<std::string>& arguments);
+
+    // With root rights, refuses a script others could have changed. Then takes the
+    // folder's lock (unless held already), deletes a marker left in vbsPath by an
+    // earlier run (so it cannot end this run's wait and hand over another run's
+    // output), starts the script arguments[0] through ShellOpen("wscript.exe",
+    // arguments) and remembers it. Raises ScriptError when the script is not
+    // trusted, the folder stays busy or cannot be locked, the old marker stays, a
+    // script given up at the bound still runs (its late marker would end this run's
+    // wait), or the script cannot be started. processEvents may be empty.
+    void Start(const std::string& vbsPath, const std::vector<std::string>& arguments,
+               const std::function<void()>& processEvents = {});
+
+    // Locks the script folder for a ScriptFolderHold (counted; see the class comment).
+    void Hold(const std::string& vbsPath, const std::function<void()>& processEvents);
+    void Release();
 
     // Waits for the marker of the script started last (see WaitForMarker), handles
     // events for pauseMs more (Delay), deletes the marker and reaps what has ended.
@@ -46,7 +69,27 @@ public:
 
 private:
     std::optional<int> ExitStatusAfterMarker(ProcessId process, const std::function<void()>& processEvents);
+    void LockFolder(const std::string& vbsPath, const std::function<void()>& processEvents);
+    void UnlockWhenIdle();
+    void RefuseUntrusted(const std::string& vbsPath, const std::string& script) const;
 
+    FolderLock m_folderLock;
+    int m_holds = 0;
     std::optional<StartedProgram> m_started;
     std::optional<StartedProgram> m_abandoned; // given up at the bound, maybe still running
+};
+
+// Keeps the script folder locked while it lives, over every script a command runs
+// and the reading of their outputs. Raises ScriptError like Start when the folder
+// stays busy or cannot be locked.
+class ScriptFolderHold {
+public:
+    ScriptFolderHold(const std::string& vbsPath, const std::function<void()>& processEvents,
+                     ScriptSession& session = ScriptSession::Current());
+    ~ScriptFolderHold();
+    ScriptFolderHold(const ScriptFolderHold&) = delete;
+    ScriptFolderHold& operator=(const ScriptFolderHold&) = delete;
+
+private:
+    ScriptSession& m_session;
 };

@@ -53,7 +53,7 @@ TEST_P(AdapterImport, WritesOneSectionPerPairAndDeletesTheList)
 {
     folder.write("Netadapter.txt", GetParam().list);
 
-    EXPECT_EQ(ImportAdapterList(listPath(), iniPath()), static_cast<int>(GetParam().sections.size()));
+    EXPECT_EQ(ImportAdapterList(listPath(), iniPath()).written, static_cast<int>(GetParam().sections.size()));
 
     IniFile file(iniPath());
     for (std::size_t i = 0; i < GetParam().sections.size(); ++i) {
@@ -86,11 +86,54 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"empty_list_writes_nothing", "", {}}),
     [](const auto& info) { return std::string(info.param.rule); });
 
+std::string AdapterList(int adapters, const std::string& tail = "")
+{
+    std::string list;
+    for (int n = 1; n <= adapters; ++n)
+        list += "d" + std::to_string(n) + "\r\nm" + std::to_string(n) + "\r\n";
+    return list + tail;
+}
+
+struct CapCase {
+    const char* rule;
+    std::string list;
+    int written;
+    int leftOut;
+};
+
+class AdapterImportCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(AdapterImportCap, WritesAtMostThirtyAndCountsTheRest)
+{
+    ScriptFolder folder;
+    folder.write("Netadapter.txt", GetParam().list);
+    const std::string iniPath = folder.programFolder() + "PC42.ini";
+
+    const AdapterImportCount count = ImportAdapterList(folder.path("Netadapter.txt"), iniPath);
+
+    EXPECT_EQ(count.written, GetParam().written);
+    EXPECT_EQ(count.leftOut, GetParam().leftOut);
+    IniFile file(iniPath);
+    EXPECT_EQ(file.ReadString("Adapter" + std::to_string(GetParam().written), "Beschreibung", "*"),
+              "d" + std::to_string(GetParam().written));
+    EXPECT_FALSE(file.SectionExists("Adapter" + std::to_string(GetParam().written + 1)));
+    EXPECT_FALSE(folder.exists("Netadapter.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AdapterImportCap,
+    ::testing::Values(CapCase{"exactly_thirty_leave_none_out", AdapterList(30), 30, 0},
+                      CapCase{"the_thirty_first_is_left_out", AdapterList(31), 30, 1},
+                      CapCase{"ten_thousand_are_counted", AdapterList(10000), 30, 9970},
+                      CapCase{"an_odd_last_line_counts_as_an_adapter", AdapterList(31, "d32\r\n"), 30, 2},
+                      CapCase{"an_empty_line_at_the_end_is_no_adapter", AdapterList(31, "\r\n"), 30, 1}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
 TEST(AdapterImportFailure, EmptyListCreatesNoAdapterFile)
 {
     ScriptFolder folder;
     folder.write("Netadapter.txt", "");
-    EXPECT_EQ(ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini"), 0);
+    EXPECT_EQ(ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini").written, 0);
     EXPECT_FALSE(FileExists(folder.programFolder() + "PC42.ini"));
 }
 

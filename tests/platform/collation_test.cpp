@@ -177,3 +177,28 @@ TEST(Collation, IsAConsistentOrder)
 }
 
 } // namespace
+
+// Sorting by keys must give the order of AnsiCompare for every pair, also where the
+// word-sort marks, an empty text or ignored control characters decide.
+TEST(CollationKey, ComparesAsAnsiCompare)
+{
+    // clang-format off
+    std::vector<std::string> texts = {
+        "", "-", "'", "a", "A", "ä", "Ä", "a-", "-a", "a'", "'a", "a-a", "a'a", "aa", "Aa", "aA",
+        "a–a", "ss", "ß", "s-s", "Sß", "æ", "ae", "a e", "+", "~", "1", "10", "2", "Straße", "Strasse",
+        "co-op", "coop", "co'op", "c-oop", "coo-p", "co--op", "\u00AD", "\x01", "\x01\x02", "a\x01",
+        "Messplatz 12", "Messplatz 2", std::string(300, 'z') + "-"};
+    // Long texts of characters with long collation keys.
+    std::string ligatures;
+    for (int i = 0; i < 300; ++i)
+        ligatures += i % 2 ? "Æ€" : "æƒ‰Œ";
+    texts.push_back(ligatures);
+    texts.push_back(ligatures + "-");
+    // clang-format on
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            const int byKey = Sign(AnsiSortKey(Ansi(a)).compare(AnsiSortKey(Ansi(b))));
+            ASSERT_EQ(byKey, Compare(a, b)) << a << " / " << b;
+        }
+    }
+}

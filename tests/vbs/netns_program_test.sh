@@ -13,6 +13,8 @@ source "$here/netns_harness.sh"
 real_program_discovers() { # TAVOLIN WORK-DIR
     local folder=$2/real pid tries expected
     mkdir -p "$folder/vbs" && cp "$1" "$folder/tavolin" && cp -a "$here/../../vbs/." "$folder/vbs/"
+    # Owned by root and closed to others, as the program wants its scripts under root.
+    chown -R 0:0 "$folder" && chmod -R go-w "$folder"
     "$folder/tavolin" >"$2/real.log" 2>&1 &
     pid=$!
     for ((tries = 0; tries < 200; tries++)); do

@@ -23,13 +23,24 @@ expect_eq() { # RULE EXPECTED ACTUAL
 
 cp1252() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252; }
 
-# Runs a script of the folder as the program does and removes its marker.
+# Runs a script of the folder as the program does and removes its marker; the
+# script's exit status is left in $status.
+status=0
 run() { # SCRIPT ARGUMENT...
     local script=$1
     shift
     "$V$script" "$@" >/dev/null 2>&1
+    status=$?
     [[ -f ${V}ok ]] || fail "$script left no marker (arguments: $*)"
     rm -f "${V}ok"
+}
+
+expect_status() { # RULE EXPECTED: 0, or "failure" for any other status
+    if [[ $2 == 0 ]]; then
+        ((status == 0)) || fail "$1: exit status $status instead of 0"
+    else
+        ((status != 0)) || fail "$1: exit status 0 although it failed"
+    fi
 }
 
 # The read-back of an adapter as UTF-8 text.
@@ -57,6 +68,7 @@ lab='Labor ohne DHCP (tvlan1)'
 
 test_discovery() {
     run adapter.vbs tavolin-demo "$V" Netadapter.txt
+    expect_status "discovery" 0
     expect_eq "discovery lists both adapters in Windows-1252, description then MAC" \
         "$(printf 'B\374ro mit DHCP (tvlan0)\n02:54:56:00:00:01\nLabor ohne DHCP (tvlan1)\n02:54:56:00:00:02')" \
         "$(cat "${V}Netadapter.txt")"
@@ -65,6 +77,7 @@ test_discovery() {
 
 test_static() {
     run setip.vbs 198.51.100.10 255.255.255.128 198.51.100.1 "198.51.100.53, 198.51.100.54" "$(cp1252 "$office")" "$V"
+    expect_status "static change" 0
     expect_eq "static read-back shows exactly the applied values" "Adapter: $office
 DHCP aktiviert: Nein
 IP-Adresse: 198.51.100.10
@@ -82,6 +95,7 @@ MAC-Adresse: 02:54:56:00:00:01" "$(readback "$office")"
 test_dhcp() { # CLIENT
     export TAVOLIN_DHCP_CLIENT=$1
     run setdhcp.vbs "$(cp1252 "$office")" "$V"
+    expect_status "$1: DHCP change" 0
     unset TAVOLIN_DHCP_CLIENT
     local lease out
     lease=$(leased_address 02:54:56:00:00:01)
@@ -133,6 +147,7 @@ test_rejected() {
     while IFS='|' read -r rule ip mask gw dns desc reason; do
         ip=${ip//CANARY/$canary} dns=${dns//CANARY/$canary} reason=${reason//CANARY/$canary}
         run setip.vbs "$ip" "$mask" "$gw" "$dns" "$(cp1252 "$desc")" "$V"
+        expect_status "$rule" failure
         [[ $(kernel_state tvlan0) == "$before" ]] || fail "$rule: the configuration changed"
         out=$(readback "$office")
         [[ ${out%%$'\n'*} == "Fehler bei der letzten Änderung: "*"$reason"* ]] ||
@@ -141,6 +156,7 @@ test_rejected() {
         [[ ! -e $canary ]] || fail "$rule: a value was executed"
     done < <(rejected_rows)
     run setdhcp.vbs "$(cp1252 "Nirgendwo (tvnone0)")" "$V"
+    expect_status "DHCP with an unknown adapter" failure
     [[ $(readback "$office") == "Fehler bei der letzten Änderung: Adapter nicht gefunden"* ]] ||
         fail "DHCP with an unknown adapter reports no reason"
     [[ $(kernel_state tvlan0) == "$before" ]] || fail "DHCP with an unknown adapter changed the configuration"
@@ -166,6 +182,8 @@ test_without_privileges() {
     before=$(kernel_state tvlan1)
     setpriv --reuid=65534 --regid=65534 --clear-groups "${folder}setip.vbs" \
         198.51.100.140 255.255.255.128 "" "" "$lab" "$folder" >/dev/null 2>&1
+    status=$?
+    expect_status "unprivileged change" failure
     [[ -f ${folder}ok ]] || fail "unprivileged run left no marker"
     [[ $(cat "${folder}letzter-fehler.txt" 2>/dev/null) == *"keine Berechtigung (root oder NetworkManager nötig)" ]] ||
         fail "unprivileged run gives no reason"
@@ -192,6 +210,81 @@ test_marker_after_signal() { # SIGNAL
         [[ -z $(clients_of tvlan1) ]] && break
         sleep 0.05
     done
+}
+
+# Links planted under the names the scripts write are replaced, never followed.
+test_planted_links() {
+    local victim=$work/victim name
+    for name in ok ip.txt Netadapter.txt letzter-fehler.txt; do
+        ln -sfn "$victim.$name" "$V$name"
+    done
+    "${V}adapter.vbs" tavolin-demo "$V" Netadapter.txt >/dev/null 2>&1
+    "${V}setip.vbs" 198.51.100.256 255.255.255.128 "" "" "$(cp1252 "$lab")" "$V" >/dev/null 2>&1
+    for name in ok ip.txt Netadapter.txt letzter-fehler.txt; do ln -sfn "$victim.$name" "$V$name"; done
+    "${V}getipconfig.vbs" "$(cp1252 "$lab")" "$V" ip.txt >/dev/null 2>&1
+    for name in ok ip.txt Netadapter.txt letzter-fehler.txt; do
+        [[ -e $victim.$name ]] && fail "a script wrote through a link planted as $name"
+    done
+    [[ -f ${V}ok && ! -L ${V}ok ]] || fail "the marker did not replace the planted link"
+    rm -f "${V}ok" "${V}ip.txt" "${V}Netadapter.txt" "${V}letzter-fehler.txt"
+}
+
+# On a full disk no script passes an empty or cut output off as its result: each
+# ends with a failure status and says why where it still can (its error output).
+full_disk_rows() {
+    cat <<'ROWS'
+discovery|adapter.vbs|tavolin-demo|FOLDER|Netadapter.txt
+read-back|getipconfig.vbs|Labor ohne DHCP (tvlan1)|FOLDER|ip.txt
+rejected change|setip.vbs|198.51.100.256|255.255.255.128|||Labor ohne DHCP (tvlan1)|FOLDER
+ROWS
+}
+
+test_full_disk() {
+    local disk=$work/full folder rule script args=() output reason
+    mkdir -p "$disk" && mount -t tmpfs -o size=256k tavolin-full "$disk" || { fail "cannot mount a small tmpfs"; return; }
+    folder=$disk/vbs/
+    mkdir -p "$folder" && cp -a "$V". "$folder"
+    while IFS='|' read -r rule script rest; do
+        IFS='|' read -r -a args <<<"$rest"
+        args=("${args[@]/#FOLDER/$folder}")
+        for i in "${!args[@]}"; do [[ ${args[i]} == *" (tvlan"* ]] && args[i]=$(cp1252 "${args[i]}"); done
+        dd if=/dev/zero of="$disk/fill" bs=4k >/dev/null 2>&1 # until the disk is full
+        reason=$("$folder$script" "${args[@]}" 2>&1 >/dev/null)
+        status=$?
+        expect_status "$rule on a full disk" failure
+        [[ -n $reason ]] || fail "$rule on a full disk gives no reason"
+        for output in Netadapter.txt ip.txt; do
+            [[ -e $folder$output ]] && fail "$rule on a full disk published $output: $(cat -A "$folder$output")"
+        done
+        [[ -f ${folder}ok ]] || fail "$rule on a full disk left no marker"
+        rm -f "$disk/fill" "${folder}ok" "${folder}letzter-fehler.txt"
+        [[ -z $(cd "$folder" && ls -A | grep '^\.') ]] || fail "$rule on a full disk left temporary files: $(ls -A "$folder")"
+    done < <(full_disk_rows)
+    umount "$disk"
+}
+
+# Changes of one interface wait for each other: while another holds the interface,
+# a change has done nothing yet; once it lets go, the change is made.
+test_changes_of_an_interface_wait_for_each_other() {
+    local lock=/run/tavolin.$(readlink /proc/self/ns/net | tr -dc 0-9).tvlan1.lock release=$work/release pid tries before
+    before=$(kernel_state tvlan1)
+    flock "$lock" sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done' "$release" &
+    local holder=$!
+    "${V}setip.vbs" 198.51.100.142 255.255.255.128 "" "" "$(cp1252 "$lab")" "$V" >/dev/null 2>&1 &
+    pid=$!
+    for ((tries = 0; tries < 200; tries++)); do
+        pgrep -P "$pid" -x flock >/dev/null && break
+        sleep 0.05
+    done
+    pgrep -P "$pid" -x flock >/dev/null || fail "the change did not wait for the interface's lock"
+    [[ $(kernel_state tvlan1) == "$before" ]] || fail "a change went ahead while another held the interface"
+    touch "$release"
+    wait "$holder"
+    wait "$pid"
+    status=$?
+    expect_status "a change that waited for the interface" 0
+    [[ $(ip -4 -o addr show dev tvlan1 scope global) == *" 198.51.100.142/25 "* ]] || fail "the change that waited was not made"
+    rm -f "${V}ok" "$release"
 }
 
 test_no_leftovers() {
@@ -322,6 +415,9 @@ inside() { # SOURCE-DIR WORK-DIR
     test_unknown_adapter_readback
     test_peer_address_readback
     test_without_privileges
+    test_planted_links
+    test_full_disk
+    test_changes_of_an_interface_wait_for_each_other
     for signal in TERM HUP INT; do test_marker_after_signal "$signal"; done
     test_networkmanager
     test_no_leftovers

@@ -30,7 +30,8 @@ const std::string kLibrary =
     ProgramFolder::Crlf({"[A]", "Root=Demo", "0Titel=B\xfcro statisch", "0IP=198.51.100.10", "0Subnet=255.255.255.128",
                          "0GW=198.51.100.1", "0DNS=198.51.100.53, 198.51.100.54", "0Hinweis=Test"});
 
-// The scripts beside the program, as an installation places them.
+// The scripts beside the program, as an installation places them: this user's and
+// closed to others, as the program wants them under root whatever the checkout's modes.
 void CopyScripts(const std::string& programFolder)
 {
     const QString source = QString::fromStdString(Env("TAVOLIN_SOURCE_DIR") + "/vbs");
@@ -38,8 +39,11 @@ void CopyScripts(const std::string& programFolder)
     ASSERT_TRUE(QDir().mkpath(target));
     const QStringList names = QDir(source).entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty()) << "no scripts in " << source.toStdString();
-    for (const QString& name : names)
+    for (const QString& name : names) {
         ASSERT_TRUE(QFile::copy(source + u'/' + name, target + u'/' + name)) << name.toStdString();
+        QFile copy(target + u'/' + name);
+        copy.setPermissions(copy.permissions() & ~(QFile::WriteGroup | QFile::WriteOther));
+    }
 }
 
 QString Kernel(const QStringList& arguments)

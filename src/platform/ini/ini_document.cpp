@@ -1,5 +1,7 @@
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/ini/ini_text.h"
@@ -8,7 +10,7 @@ namespace {
 
 IniLine NewLine(std::string text)
 {
-    return IniLine(std::move(text), IniLineEnd::CrLf);
+    return IniLine::Made(std::move(text), IniLineEnd::CrLf);
 }
 
 std::string KeyLineText(std::string_view key, std::string_view value)
@@ -19,20 +21,61 @@ std::string KeyLineText(std::string_view key, std::string_view value)
     return text;
 }
 
+// A header line: "[" is its first character after blanks.
+bool StartsSection(std::string_view line)
+{
+    const std::string_view text = TrimIni(line);
+    return !text.empty() && text.front() == '[';
+}
+
 } // namespace
 
 IniDocument::IniDocument() : m_blocks(1) {}
 
 IniDocument::IniDocument(std::string_view bytes) : m_encoding(DetectIniEncoding(bytes)), m_blocks(1)
 {
-    for (IniLine& line : SplitIniLines(bytes, m_encoding)) {
+    if (m_encoding == IniEncoding::Ansi)
+        ParseAnsi(bytes);
+    else
+        TakeLines(SplitIniLines(bytes, m_encoding));
+    for (Block& block : m_blocks)
+        IndexKeys(block);
+    IndexSections();
+}
+
+// Two passes over the bytes: the first counts each block's lines, so the second puts
+// every line straight into a block of the right size, with no list of all lines between.
+void IniDocument::ParseAnsi(std::string_view bytes)
+{
+    m_text = std::make_shared<const std::string>(bytes);
+    const std::string_view text = *m_text;
+    std::vector<std::size_t> counts{0};
+    ForEachAnsiLine(text, [&counts](std::string_view line, IniLineEnd) {
+        if (StartsSection(line))
+            counts.push_back(0);
+        ++counts.back();
+    });
+    m_blocks.resize(counts.size());
+    for (std::size_t b = 0; b < counts.size(); ++b)
+        m_blocks[b].lines.reserve(counts[b]);
+    std::size_t block = 0;
+    ForEachAnsiLine(text, [this, &block](std::string_view line, IniLineEnd end) {
+        IniLine parsed(line, end);
+        if (parsed.Kind() == IniLineKind::Section)
+            ++block;
+        m_blocks[block].lines.push_back(std::move(parsed));
+    });
+}
+
+void IniDocument::TakeLines(IniLines split)
+{
+    m_text = std::move(split.text);
+    m_raw = std::move(split.raw);
+    for (IniLine& line : split.lines) {
         if (line.Kind() == IniLineKind::Section)
             m_blocks.emplace_back();
         m_blocks.back().lines.push_back(std::move(line));
     }
-    for (Block& block : m_blocks)
-        IndexKeys(block);
-    IndexSections();
 }
 
 std::string IniDocument::Serialize() const
@@ -49,27 +92,32 @@ std::string IniDocument::Serialize() const
 
 void IniDocument::IndexKeys(Block& block)
 {
-    block.keys.clear();
+    block.keys.Clear();
+    block.keys.Reserve(block.lines.size());
     block.lastKey = -1;
+    const auto nameAt = [&block](std::uint32_t line) { return block.lines[line].Name(); };
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
         if (block.lines[i].Kind() != IniLineKind::Key)
             continue;
-        block.keys.try_emplace(FoldIniName(block.lines[i].Name()), static_cast<std::uint32_t>(i));
+        block.keys.Add(block.lines[i].Name(), static_cast<std::uint32_t>(i), nameAt);
         block.lastKey = static_cast<int>(i);
     }
 }
 
 void IniDocument::IndexSections()
 {
-    m_sections.clear();
+    m_sections.Clear();
+    m_sections.Reserve(m_blocks.size());
+    const auto nameAt = [this](std::uint32_t block) { return m_blocks[block].lines.front().Name(); };
     for (std::size_t b = 1; b < m_blocks.size(); ++b)
-        m_sections.try_emplace(FoldIniName(m_blocks[b].lines.front().Name()), static_cast<std::uint32_t>(b));
+        m_sections.Add(m_blocks[b].lines.front().Name(), static_cast<std::uint32_t>(b), nameAt);
 }
 
 const IniDocument::Block* IniDocument::FindBlock(std::string_view section) const
 {
-    const auto found = m_sections.find(FoldIniName(section));
-    return found == m_sections.end() ? nullptr : &m_blocks[found->second];
+    const auto found =
+        m_sections.Find(section, [this](std::uint32_t block) { return m_blocks[block].lines.front().Name(); });
+    return found ? &m_blocks[*found] : nullptr;
 }
 
 IniDocument::Block* IniDocument::FindBlock(std::string_view section)
@@ -79,8 +127,22 @@ IniDocument::Block* IniDocument::FindBlock(std::string_view section)
 
 const IniLine* IniDocument::FindLine(const Block& block, std::string_view key)
 {
-    const auto found = block.keys.find(FoldIniName(key));
-    return found == block.keys.end() ? nullptr : &block.lines[found->second];
+    const auto found = block.keys.Find(key, [&block](std::uint32_t line) { return block.lines[line].Name(); });
+    return found ? &block.lines[*found] : nullptr;
+}
+
+int IniDocument::SectionNumber(std::string_view section) const
+{
+    const Block* block = FindBlock(section);
+    return block ? static_cast<int>(block - m_blocks.data()) : -1;
+}
+
+std::optional<std::string_view> IniDocument::FindIn(int section, std::string_view key) const
+{
+    const IniLine* line = section >= 0 ? FindLine(m_blocks[static_cast<std::size_t>(section)], key) : nullptr;
+    if (!line)
+        return std::nullopt;
+    return line->Value();
 }
 
 std::optional<std::string_view> IniDocument::Find(std::string_view section, std::string_view key) const
@@ -149,7 +211,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
                         NewLine(KeyLineText(key, value)));
     block->lastKey = static_cast<int>(after + 1);
-    block->keys.try_emplace(FoldIniName(key), static_cast<std::uint32_t>(after + 1));
+    block->keys.Add(TrimIni(key), static_cast<std::uint32_t>(after + 1),
+                    [block](std::uint32_t line) { return block->lines[line].Name(); });
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key)

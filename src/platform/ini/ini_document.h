@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ini/ini_line.h"
+#include "platform/ini/ini_name_index.h"
 
 // The parsed text of one INI file, read and edited as the Windows private-profile
 // functions read and edit it. Section and key names are given as the caller has them
 // (blanks around them are ignored, letters match in either case). Edits change only
 // the lines they concern, so Serialize() gives back every other line byte for byte.
-// Lookups are hashed, so reading many keys costs one parse, not one per key.
+// Lookups are hashed, so reading many keys costs one parse, not one per key. The file's
+// bytes are copied once into a buffer that copies of the document share; the lines
+// point into it.
 class IniDocument {
 public:
     IniDocument();
@@ -25,6 +28,11 @@ public:
     // The value of the first such key in the first such section; nullopt when missing.
     // Keys before the first section header belong to no section and are never found.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    // The first such section, as a number for FindIn; -1 when missing. For many reads of
+    // one section's keys: the section is looked up once.
+    int SectionNumber(std::string_view section) const;
+    // Find within the section of that number (-1 finds nothing).
+    std::optional<std::string_view> FindIn(int section, std::string_view key) const;
     // True when the first such section holds at least one key line.
     bool HasKeys(std::string_view section) const;
     // "name=value" for every key line of the first such section, in file order; a name
@@ -45,10 +53,12 @@ private:
     // the lines before the first header and has no header itself.
     struct Block {
         std::vector<IniLine> lines;
-        std::unordered_map<std::string, std::uint32_t> keys; // folded name -> first key line
+        IniNameIndex keys; // first key line of each name
         int lastKey = -1;
     };
 
+    void ParseAnsi(std::string_view bytes);
+    void TakeLines(IniLines split);
     bool ErasureWouldStartWithBom(std::size_t index) const;
     const Block* FindBlock(std::string_view section) const;
     Block* FindBlock(std::string_view section);
@@ -58,6 +68,9 @@ private:
     IniLine* LastLine();
 
     IniEncoding m_encoding = IniEncoding::Ansi;
+    // What the lines read from the file point into.
+    std::shared_ptr<const std::string> m_text;
+    std::shared_ptr<const std::string> m_raw;
     std::vector<Block> m_blocks;
-    std::unordered_map<std::string, std::uint32_t> m_sections; // folded name -> first block
+    IniNameIndex m_sections; // first block of each name
 };

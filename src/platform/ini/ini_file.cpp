@@ -28,6 +28,15 @@ struct IniFile::Pending {
         }
         return *view;
     }
+
+    // The view to change: a copy when an IniView still holds it, which keeps its version.
+    IniDocument& Writable()
+    {
+        Built();
+        if (view.use_count() > 1)
+            view = std::make_shared<IniDocument>(*view);
+        return *view;
+    }
 };
 
 IniWriteError::IniWriteError(const std::string& path)
@@ -54,7 +63,7 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
 IniFile::~IniFile() = default;
 
-std::shared_ptr<const IniDocument> IniFile::View() const
+std::shared_ptr<const IniDocument> IniFile::Document() const
 {
     if (m_pending && m_pending->lock && m_pending->edits.empty())
         return m_pending->base; // nobody else can change the file meanwhile
@@ -76,15 +85,57 @@ void IniFile::Change(const IniEdit& edit)
         m_pending->base = IniCache::Instance().Current(m_path)->document;
         m_pending->view.reset();
     }
-    IniDocument& view = m_pending->Built();
+    IniDocument& view = m_pending->Writable();
     m_pending->edits.push_back(edit);
     edit.ApplyTo(view);
 }
 
+IniView::IniView(std::shared_ptr<const IniDocument> document) : m_document(std::move(document)) {}
+
+int IniView::SectionNumber(std::string_view section) const
+{
+    if (m_lastNumber == -2 || section != m_lastSection) {
+        m_lastNumber = m_document->SectionNumber(section);
+        m_lastSection = section;
+    }
+    return m_lastNumber;
+}
+
+std::string IniView::ReadString(const std::string& section, const std::string& key, const std::string& def) const
+{
+    const std::optional<std::string_view> value = Find(section, key);
+    return value ? std::string(*value) : def;
+}
+
+std::optional<std::string_view> IniView::Find(std::string_view section, std::string_view key) const
+{
+    return m_document->FindIn(SectionNumber(section), key);
+}
+
+int IniView::ReadInteger(const std::string& section, const std::string& key, int def) const
+{
+    const std::optional<std::string_view> value = Find(section, key);
+    return value ? ParseIniInteger(*value).value_or(def) : def;
+}
+
+bool IniView::SectionExists(const std::string& section) const
+{
+    return m_document->HasKeys(section);
+}
+
+std::vector<std::string> IniView::ReadSectionValues(const std::string& section) const
+{
+    return m_document->SectionValues(section);
+}
+
+IniView IniFile::View() const
+{
+    return IniView(Document());
+}
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    const std::optional<std::string_view> value = View()->Find(section, key);
-    return value ? std::string(*value) : def;
+    return View().ReadString(section, key, def);
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
@@ -94,8 +145,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const
 {
-    const std::optional<std::string_view> value = View()->Find(section, key);
-    return value ? ParseIniInteger(*value).value_or(def) : def;
+    return View().ReadInteger(section, key, def);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -119,12 +169,12 @@ void IniFile::EraseSection(const std::string& section)
 
 bool IniFile::SectionExists(const std::string& section) const
 {
-    return View()->HasKeys(section);
+    return View().SectionExists(section);
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(const std::string& section) const
 {
-    return View()->SectionValues(section);
+    return View().ReadSectionValues(section);
 }
 
 void IniFile::UpdateFile() {}

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Raised when a change cannot be written; what() is "In <path> kann nicht geschrieben werden".
@@ -42,6 +44,33 @@ class IniDocument;
 struct IniEdit;
 class IniTransaction;
 
+// One version of an INI file, validated once when it was taken: every read through it
+// sees that version, however the file changes meanwhile. For reading many keys that
+// belong together (a whole library), so they show one version of the file, never half of
+// one and half of another, and cost one check of the file instead of one per key. The
+// reads give what the same reads of IniFile give for that version. A view is for one
+// thread at a time (it remembers the section it read last); copies are independent.
+class IniView {
+public:
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // The value as ReadString gives it, without a copy; nullopt when the key is missing.
+    // Valid as long as this view.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    int ReadInteger(const std::string& section, const std::string& key, int def) const;
+    bool SectionExists(const std::string& section) const;
+    std::vector<std::string> ReadSectionValues(const std::string& section) const;
+
+private:
+    friend class IniFile;
+    explicit IniView(std::shared_ptr<const IniDocument> document);
+    int SectionNumber(std::string_view section) const;
+
+    std::shared_ptr<const IniDocument> m_document;
+    // The section read last: a load reads many keys of one section in a row.
+    mutable std::string m_lastSection;
+    mutable int m_lastNumber = -2; // -2: none looked up yet
+};
+
 // An INI file with the semantics of the Windows private-profile functions.
 // All strings are Windows-1252 bytes; blanks around section and key names are ignored
 // and names match in either case. Creating the object opens and creates nothing.
@@ -49,7 +78,8 @@ class IniTransaction;
 // Reads never fail: a missing or unreadable file, section or key gives the default.
 // They are served from a parsed copy shared by every IniFile of the process and
 // compared with the file (size, times, inode) on every call, so another process's
-// change is seen at once and reading many keys costs one parse.
+// change is seen at once and reading many keys costs one parse. View() checks the file
+// once for many reads.
 //
 // Every change is written before its call returns, as a crash-safe replace under a
 // lock that re-reads the file first, so other writers' keys survive; every other
@@ -85,6 +115,9 @@ public:
     bool SectionExists(const std::string& section) const;
     // Every key of the section in file order, each value as ReadString gives it.
     std::vector<std::string> ReadSectionValues(const std::string& section) const; // "key=value" lines
+    // The file as it is now (inside a transaction: as that transaction sees it), for
+    // many reads of one version.
+    IniView View() const;
     // Nothing is ever left unwritten outside a transaction, so this has nothing to do;
     // it does not commit an open transaction.
     void UpdateFile();
@@ -95,7 +128,7 @@ private:
     friend class IniTransaction;
     struct Pending;
 
-    std::shared_ptr<const IniDocument> View() const;
+    std::shared_ptr<const IniDocument> Document() const;
     void Change(const IniEdit& edit);
 
     std::string m_path;

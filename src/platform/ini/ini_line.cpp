@@ -1,5 +1,8 @@
 #include "platform/ini/ini_line.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/ini/ini_text.h"
 
 namespace {
@@ -33,27 +36,61 @@ std::size_t TrimEnd(std::string_view text, std::size_t begin, std::size_t end)
     return end;
 }
 
-std::vector<IniLine> SplitAnsi(std::string_view bytes)
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// The high bit of each byte of `word` that equals `byte`, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte)
 {
-    std::vector<IniLine> lines;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        const std::size_t stop = bytes.find_first_of("\r\n", begin);
-        if (stop == std::string_view::npos) {
-            lines.emplace_back(std::string(bytes.substr(begin)), IniLineEnd::None);
-            break;
-        }
-        IniLineEnd end = IniLineEnd::Lf;
-        std::size_t next = stop + 1;
-        if (bytes[stop] == '\r') {
-            const bool crlf = next < bytes.size() && bytes[next] == '\n';
-            end = crlf ? IniLineEnd::CrLf : IniLineEnd::Cr;
-            next += crlf ? 1 : 0;
-        }
-        lines.emplace_back(std::string(bytes.substr(begin, stop - begin)), end);
-        begin = next;
+    const std::uint64_t x = word ^ (0x0101010101010101ull * byte);
+    return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+std::uint64_t LoadWord(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+} // namespace
+
+// Eight bytes at a time: the scan for line ends is most of the work of a parse.
+std::size_t IniLineStop(std::string_view bytes, std::size_t begin)
+{
+    const char* data = bytes.data();
+    std::size_t stop = begin;
+    for (; stop + 8 <= bytes.size(); stop += 8) {
+        const std::uint64_t word = LoadWord(data + stop);
+        const std::uint64_t ends = BytesEqual(word, '\r') | BytesEqual(word, '\n');
+        if (ends != 0)
+            return stop + static_cast<std::size_t>(std::countr_zero(ends)) / 8; // bytes are in little-endian order
     }
-    return lines;
+    while (stop < bytes.size() && data[stop] != '\r' && data[stop] != '\n')
+        ++stop;
+    return stop;
+}
+
+namespace {
+
+std::size_t CountLineFeeds(std::string_view bytes)
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        // One bit per matching byte, moved to the byte's lowest bit; the product adds
+        // the eight bytes up into the top byte.
+        const std::uint64_t ones = BytesEqual(LoadWord(bytes.data() + at), '\n') >> 7;
+        count += static_cast<std::size_t>((ones * 0x0101010101010101ull) >> 56);
+    }
+    for (; at < bytes.size(); ++at)
+        count += bytes[at] == '\n' ? 1 : 0;
+    return count;
+}
+
+void SplitAnsi(std::string_view bytes, std::vector<IniLine>& lines)
+{
+    lines.reserve(CountLineFeeds(bytes) + 1);
+    ForEachAnsiLine(bytes, [&lines](std::string_view text, IniLineEnd end) { lines.emplace_back(text, end); });
 }
 
 char16_t UnitAt(std::string_view bytes, std::size_t unit)
@@ -62,11 +99,23 @@ char16_t UnitAt(std::string_view bytes, std::size_t unit)
                                  static_cast<unsigned char>(bytes[2 * unit + 1]) << 8);
 }
 
+// Where one line of a UTF-16LE file lies: its text in the converted buffer, its raw
+// bytes in the file.
+struct Utf16Line {
+    std::size_t textBegin;
+    std::size_t textSize;
+    std::size_t rawBegin;
+    std::size_t rawSize;
+    IniLineEnd end;
+};
+
 // Works on whole units; a stray last byte belongs to no character and is dropped.
-std::vector<IniLine> SplitUtf16Le(std::string_view bytes)
+// The lines' texts are converted into one buffer, then the lines point into it.
+void SplitUtf16Le(std::string_view bytes, IniLines& split)
 {
-    std::vector<IniLine> lines;
     const std::size_t units = bytes.size() / 2;
+    std::string text;
+    std::vector<Utf16Line> found;
     std::size_t begin = 0;
     while (begin < units) {
         std::size_t stop = begin;
@@ -80,24 +129,39 @@ std::vector<IniLine> SplitUtf16Le(std::string_view bytes)
             end = crlf ? IniLineEnd::CrLf : (cr ? IniLineEnd::Cr : IniLineEnd::Lf);
             next = stop + (crlf ? 2 : 1);
         }
-        std::string text = Utf16LeToAnsi(bytes.substr(2 * begin, 2 * (stop - begin)));
-        lines.emplace_back(std::move(text), end, std::string(bytes.substr(2 * begin, 2 * (next - begin))));
+        const std::size_t textBegin = text.size();
+        text += Utf16LeToAnsi(bytes.substr(2 * begin, 2 * (stop - begin)));
+        found.push_back({textBegin, text.size() - textBegin, 2 * begin, 2 * (next - begin), end});
         begin = next;
     }
-    return lines;
+    split.text = std::make_shared<const std::string>(std::move(text));
+    const std::string_view all = *split.text;
+    split.lines.reserve(found.size());
+    for (const Utf16Line& line : found)
+        split.lines.emplace_back(all.substr(line.textBegin, line.textSize), line.end,
+                                 bytes.substr(line.rawBegin, line.rawSize));
 }
 
 } // namespace
 
-IniLine::IniLine(std::string text, IniLineEnd end, std::string raw)
-    : m_text(std::move(text)), m_raw(std::move(raw)), m_end(end)
+IniLine::IniLine(std::string_view text, IniLineEnd end, std::string_view raw) : m_text(text), m_raw(raw), m_end(end)
 {
     Classify();
+}
+
+IniLine IniLine::Made(std::string text, IniLineEnd end)
+{
+    auto own = std::make_shared<const std::string>(std::move(text));
+    IniLine line(*own, end);
+    line.m_own = std::move(own);
+    return line;
 }
 
 void IniLine::Classify()
 {
     const std::string_view text = m_text;
+    m_kind = IniLineKind::Other;
+    m_nameBegin = m_nameSize = m_valueBegin = m_valueSize = 0;
     const std::size_t first = SkipBlanks(text, 0);
     if (first == text.size())
         return;
@@ -128,14 +192,18 @@ void IniLine::Classify()
 
 std::string_view IniLine::Value() const
 {
-    return UnquoteIniValue(std::string_view(m_text).substr(m_valueBegin, m_valueSize));
+    return UnquoteIniValue(m_text.substr(m_valueBegin, m_valueSize));
 }
 
 void IniLine::SetValue(std::string_view value)
 {
-    m_text.resize(m_valueBegin);
-    m_text += value;
-    m_raw.clear();
+    std::string text(m_text.substr(0, m_valueBegin));
+    text += value;
+    auto own = std::make_shared<const std::string>(std::move(text));
+    m_text = *own;
+    m_own = std::move(own);
+    m_raw = {};
+    m_rawEndAdded = false;
     Classify();
 }
 
@@ -144,8 +212,7 @@ void IniLine::EnsureEnd()
     if (m_end != IniLineEnd::None)
         return;
     m_end = IniLineEnd::CrLf;
-    if (!m_raw.empty())
-        m_raw += AnsiToUtf16Le("\r\n");
+    m_rawEndAdded = !m_raw.empty();
 }
 
 void IniLine::AppendTo(std::string& out, IniEncoding encoding) const
@@ -155,15 +222,23 @@ void IniLine::AppendTo(std::string& out, IniEncoding encoding) const
         out += EndText(m_end);
     } else if (!m_raw.empty()) {
         out += m_raw;
+        if (m_rawEndAdded)
+            out += AnsiToUtf16Le(EndText(m_end));
     } else {
         out += AnsiToUtf16Le(m_text);
         out += AnsiToUtf16Le(EndText(m_end));
     }
 }
 
-std::vector<IniLine> SplitIniLines(std::string_view bytes, IniEncoding encoding)
+IniLines SplitIniLines(std::string_view bytes, IniEncoding encoding)
 {
-    if (encoding == IniEncoding::Ansi)
-        return SplitAnsi(bytes);
-    return SplitUtf16Le(bytes.substr(kUtf16LeBom.size()));
+    IniLines split;
+    if (encoding == IniEncoding::Ansi) {
+        split.text = std::make_shared<const std::string>(bytes);
+        SplitAnsi(*split.text, split.lines);
+    } else {
+        split.raw = std::make_shared<const std::string>(bytes.substr(kUtf16LeBom.size()));
+        SplitUtf16Le(*split.raw, split);
+    }
+    return split;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,18 +14,25 @@ enum class IniLineEnd : std::uint8_t { None, CrLf, Lf, Cr };
 // character), a comment (";"), a key line (holds "="), or anything else.
 enum class IniLineKind : std::uint8_t { Other, Comment, Section, Key };
 
-// One line of an INI file as Windows reads it. `text` is the line in Windows-1252
-// without its line end. For a line read from a UTF-16LE file, `raw` holds its original
-// bytes (text and line end), so an untouched line is written back byte for byte even
-// when it holds characters Windows-1252 lacks; a changed line is encoded from `text`.
+// One line of an INI file as Windows reads it. Its text is the line in Windows-1252
+// without its line end. A line read from a file does not copy its text: it points into
+// the buffer its document keeps (the file's bytes), so that buffer must outlive it; a
+// line the program makes or changes keeps its own text. For a line read from a UTF-16LE
+// file, the raw bytes (text and line end) are kept as well, so an untouched line is
+// written back byte for byte even when it holds characters Windows-1252 lacks; a
+// changed line is encoded from its text.
 class IniLine {
 public:
-    IniLine(std::string text, IniLineEnd end, std::string raw = {});
+    // A line read from a file; `text` and `raw` point into buffers that outlive it.
+    IniLine(std::string_view text, IniLineEnd end, std::string_view raw = {});
+    // A line the program makes: it keeps its text.
+    static IniLine Made(std::string text, IniLineEnd end);
 
     IniLineKind Kind() const { return m_kind; }
     IniLineEnd End() const { return m_end; }
+    std::string_view Text() const { return m_text; }
     // The section name of a header, or the key name of a key line: trimmed, as spelt.
-    std::string_view Name() const { return std::string_view(m_text).substr(m_nameBegin, m_nameSize); }
+    std::string_view Name() const { return m_text.substr(m_nameBegin, m_nameSize); }
     // The value of a key line, trimmed, with one pair of matching outer quotes removed.
     std::string_view Value() const;
 
@@ -39,16 +47,53 @@ public:
 private:
     void Classify();
 
-    std::string m_text;
-    std::string m_raw;
+    std::string_view m_text;
+    std::string_view m_raw;
+    // The text of a made or changed line; shared by copies, never changed in place.
+    std::shared_ptr<const std::string> m_own;
     IniLineEnd m_end;
     IniLineKind m_kind = IniLineKind::Other;
+    bool m_rawEndAdded = false; // EnsureEnd gave a raw line its CR LF
     std::uint32_t m_nameBegin = 0;
     std::uint32_t m_nameSize = 0;
     std::uint32_t m_valueBegin = 0;
     std::uint32_t m_valueSize = 0;
 };
 
+// The lines of some file bytes, with the buffers they point into.
+struct IniLines {
+    std::shared_ptr<const std::string> text; // Windows-1252 text the lines point into
+    std::shared_ptr<const std::string> raw;  // a UTF-16LE file's bytes, else null
+    std::vector<IniLine> lines;
+
+    auto begin() const { return lines.begin(); }
+    auto end() const { return lines.end(); }
+};
+
 // Splits file bytes into lines: a line ends at CR LF, LF or a lone CR; the last line
 // needs no line end. A UTF-16LE file's byte-order mark is not part of any line.
-std::vector<IniLine> SplitIniLines(std::string_view bytes, IniEncoding encoding);
+IniLines SplitIniLines(std::string_view bytes, IniEncoding encoding);
+
+// Where the line that starts at `begin` ends: its first CR or LF, or the end.
+std::size_t IniLineStop(std::string_view bytes, std::size_t begin);
+
+// Calls f(text, end) for each line of Windows-1252 bytes, as SplitIniLines splits them,
+// without storing them.
+template <typename F>
+void ForEachAnsiLine(std::string_view bytes, F&& f)
+{
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        const std::size_t stop = IniLineStop(bytes, begin);
+        IniLineEnd end = IniLineEnd::None;
+        std::size_t next = stop;
+        if (stop < bytes.size()) {
+            const bool cr = bytes[stop] == '\r';
+            const bool crlf = cr && stop + 1 < bytes.size() && bytes[stop + 1] == '\n';
+            end = crlf ? IniLineEnd::CrLf : (cr ? IniLineEnd::Cr : IniLineEnd::Lf);
+            next = stop + (crlf ? 2 : 1);
+        }
+        f(bytes.substr(begin, stop - begin), end);
+        begin = next;
+    }
+}

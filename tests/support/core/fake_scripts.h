@@ -19,6 +19,10 @@ public:
     {
         m_program = m_temp.path().toStdString() + "/" + subfolder;
         QDir().mkpath(QString::fromStdString(vbsPath()));
+        // Closed to others whatever the umask, as the program wants its scripts when
+        // it runs with root rights (the tests run as root).
+        chmod(m_program.c_str(), 0755);
+        chmod(vbsPath().c_str(), 0755);
     }
 
     std::string programFolder() const { return m_program; }

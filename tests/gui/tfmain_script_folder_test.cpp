@@ -1,0 +1,91 @@
+// The window with the script folder's guards: another instance's run, and a
+// discovery that finds more adapters than the program uses.
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "gui/radio_group.h"
+#include "scripts/script_arguments.h"
+#include "support/core/lock_in_other_process.h"
+#include "support/gui/script_window.h"
+
+namespace {
+
+std::string AdapterIni()
+{
+    return ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=eth0", "MAC=00-11-22-33-44-55"});
+}
+
+TEST(ScriptFolderInUse, TheCommandWaitsRepaintingThenSaysAnotherInstanceRunsAScript)
+{
+    ScriptWindow w(AdapterIni());
+    w.writeScript("getipconfig.vbs");
+    w.show();
+    ScriptSession::Current().lockBoundMs = 300;
+    LockHeldElsewhere other(w.folder.path(kFolderLockFile));
+    ASSERT_TRUE(other.Taken());
+    w.folder.write("ok", ""); // the other instance's marker stays its own
+    bool painted = false;
+    QTimer::singleShot(50, [&] { painted = true; });
+
+    w.window().ipconfig->trigger();
+
+    EXPECT_TRUE(painted) << "the window was not served while it waited";
+    ASSERT_EQ(w.dialogs->errors().size(), 1u);
+    EXPECT_TRUE(w.dialogs->errors()[0].contains(QStringLiteral("Eine andere Instanz des Programms")))
+        << w.dialogs->errors()[0].toStdString();
+    EXPECT_TRUE(w.runs().isEmpty());
+    EXPECT_TRUE(w.folder.exists("ok"));
+}
+
+TEST(ScriptFolderInUse, TheCommandRunsOnceTheOtherInstanceIsDone)
+{
+    ScriptWindow w(AdapterIni());
+    w.writeScript("getipconfig.vbs");
+    w.show();
+    LockHeldElsewhere other(w.folder.path(kFolderLockFile));
+    QTimer::singleShot(100, [&] { other.Release(); });
+
+    w.window().ipconfig->trigger();
+
+    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_EQ(w.runs(), QStringList{QStringLiteral("getipconfig.vbs")});
+}
+
+struct LeftOutCase {
+    const char* rule;
+    int adapters;
+    const char* line; // "" when no line is expected
+};
+
+class DiscoveryBeyondThirty : public ::testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(DiscoveryBeyondThirty, ShowsThirtyAndSaysHowManyWereLeftOut)
+{
+    ScriptWindow w(std::nullopt);
+    w.writeScript("adapter.vbs",
+                  "i=1; while [ $i -le " + std::to_string(GetParam().adapters) +
+                      " ]; do printf 'eth%s\\r\\n00-00-00-00-00-%s\\r\\n' $i $i; i=$((i + 1)); done > \"$2$3\"\n");
+
+    w.show();
+
+    EXPECT_EQ(w.window().Adapter->count(), std::min(GetParam().adapters, 30));
+    const QString log = w.window().Protokoll->toPlainText();
+    if (*GetParam().line)
+        EXPECT_TRUE(log.contains(QString::fromUtf8(GetParam().line))) << log.toStdString();
+    else
+        EXPECT_FALSE(log.contains(QStringLiteral("nicht übernommen"))) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DiscoveryBeyondThirty,
+    ::testing::Values(
+        LeftOutCase{"thirty_fit", 30, ""},
+        LeftOutCase{"one_left_out", 31,
+                    "1 weiterer Netzwerk-Adapter wurde nicht übernommen: das Programm verwendet höchstens 30."},
+        LeftOutCase{"many_left_out", 45,
+                    "15 weitere Netzwerk-Adapter wurden nicht übernommen: das Programm verwendet höchstens 30."}),
+    [](const auto& info) { return std::string(info.param.rule); });
+
+} // namespace
