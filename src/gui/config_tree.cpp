@@ -104,6 +104,16 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
     setItemDelegate(new HotTrackingDelegate(this));
     setViewportMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
     setUniformRowHeights(true);
+    // A selected child hidden by collapsing its node would stay the target of Ctrl+T
+    // unseen; the selection moves to the node, as the platform's tree does.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
+        for (QTreeWidgetItem* item = selectedItem(); item; item = item->parent()) {
+            if (item->parent() == node) {
+                selectItem(node);
+                return;
+            }
+        }
+    });
 }
 
 const Tdaten* ConfigTree::record(const QTreeWidgetItem* item)
@@ -171,7 +181,25 @@ void ConfigTree::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // A press that ends an in-place edit asks the title question while the press is
+    // handled; the release then goes to the question's window and never reaches the
+    // tree. The click is complete once the question is answered.
+    // The answer may also re-sort the tree, so the pressed item is selected by itself.
+    // The edit may also have ended just before, when the press took the focus from the
+    // editor.
+    const bool endsEdit = m_leftPressed && (isEditing() || m_editLeft);
+    m_editLeft = false;
+    const QPersistentModelIndex pressed = indexAt(event->position().toPoint());
     QTreeWidget::mousePressEvent(event);
+    if (!endsEdit || isEditing() || !m_leftPressed)
+        return;
+    m_leftPressed = false;
+    QTreeWidgetItem* item = itemFromIndex(pressed);
+    if (!item)
+        return; // the answer rebuilt the tree: the click's item is gone
+    selectItem(item);
+    if (clickHandler)
+        clickHandler();
 }
 
 void ConfigTree::mouseReleaseEvent(QMouseEvent* event)
@@ -217,5 +245,6 @@ void ConfigTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 {
     if (m_committing)
         return;
+    m_editLeft = hint == QAbstractItemDelegate::NoHint; // not by Enter or Escape
     QTreeWidget::closeEditor(editor, hint);
 }

@@ -82,5 +82,6 @@ private:
 
     bool m_leftPressed = false;
     bool m_committing = false;           // the edited handler runs (it may open a dialog)
+    bool m_editLeft = false;             // the last edit ended by leaving the editor
     QPersistentModelIndex m_editedIndex; // the item whose text is being edited
 };

@@ -13,7 +13,8 @@ public:
     virtual ~Dialogs() = default;
 
     // Input dialog: caption, prompt, one field prefilled with value (at most 255
-    // characters), "OK" and "Abbrechen". True when OK was pressed; value then holds the text.
+    // characters, or as many as a longer value has, so that it shows whole), "OK" and
+    // "Abbrechen". True when OK was pressed; value then holds the text.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
 
     // Message dialog with "&Ja" and "&Nein"; true only for "&Ja".

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLayout>
+#include <algorithm>
 
 #include "gui/dialogs.h"
 
@@ -41,9 +42,11 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     dialog.setLabelText(prompt);
     dialog.setOkButtonText(QObject::tr("OK"));
     dialog.setCancelButtonText(QObject::tr("Abbrechen"));
-    dialog.setTextValue(value.left(InputMaxLength));
+    // A longer text (a note written elsewhere) shows whole: cut to the limit, "OK"
+    // without a change would store the shortened text.
+    dialog.setTextValue(value);
     if (auto* field = dialog.findChild<QLineEdit*>()) {
-        field->setMaxLength(InputMaxLength);
+        field->setMaxLength(std::max<int>(InputMaxLength, static_cast<int>(value.size())));
         // The dialog's layout sets the dialog's own minimum; the field's width drives it.
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         field->setMinimumWidth(WidthForCaption(dialog, caption) - margins.left() - margins.right());

@@ -1,26 +1,37 @@
-// Editing the library: handlers of the main window. Each command writes config.ini
-// through its own IniFile, released before the tree is rebuilt from the file.
+// Editing the library: handlers of the main window. Each command is one atomic step of
+// LibraryOperations on config.ini, which acts only when the current item still stands
+// where the window shows it; the tree is rebuilt from the file afterwards.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidgetItemIterator>
 #include <stdexcept>
 
+#include "gui/current_item.h"
 #include "gui/tfmain.h"
+#include "library/library_operations.h"
+#include "library/library_texts.h"
+#include "library/node_letters.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
-#include "library/config_keys.h"
-#include "library/library_edits.h"
-#include "library/node_letters.h"
 
 namespace {
 
-// The end of every deletion: the item at display index 1 becomes the current one.
-void ReloadAndReselect(TFMain& window)
+using LibraryOperations::Outcome;
+
+// The item a tree item names, with the text it shows.
+LibraryOperations::ShownItem ShownItemOf(const QTreeWidgetItem& item, const Tdaten& record)
 {
-    window.LoadTree();
-    if (window.tree->itemCount() < 2)
-        return;
-    window.tree->selectItem(window.tree->itemAtDisplayIndex(1));
-    window.treeClick();
+    return {record.Section, record.Entry, ToAnsi(item.text(0))};
+}
+
+QTreeWidgetItem* ItemAt(ConfigTree& tree, const std::string& section, const std::string& entry)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const Tdaten* record = ConfigTree::record(*it);
+        if (record && record->Section == section && record->Entry == entry)
+            return *it;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -31,53 +42,54 @@ void TFMain::neuKnoten1Click()
     if (!dialogs().InputQuery(tr("Neuen Knoten anlegen"), tr("Text"), text))
         return;
     const std::string title = ToAnsi(text);
-    {
-        IniFile ini(ConfigIniPath);
-        const std::string letter = LibraryEdits::FreeNodeLetter(ini);
-        if (letter.empty())
-            throw std::runtime_error(
-                tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(NodeLetterCount).toStdString());
-        ini.WriteString(letter, ConfigKeys::Root, title);
-    }
+    RefuseText(LibraryTexts::CheckTitle(title, false), title);
+    IniFile ini(ConfigIniPath);
+    if (LibraryOperations::NewNode(ini, title).empty())
+        throw std::runtime_error(
+            tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(NodeLetterCount).toStdString());
     LoadTree();
 }
 
 void TFMain::neuIPEintrag1Click()
 {
-    // Nothing has been current yet: there is no node to add to.
+    // Nothing is current: there is no node to add to.
     if (CurSection.empty())
         return;
     QString text;
     if (!dialogs().InputQuery(tr("Neuer Eintrag"), tr("Titel"), text))
         return;
     const std::string title = ToAnsi(text);
-    // CurEntry changes only once the entry is written, so a failed write leaves the
-    // current item as it was.
-    const int current = CurEntry.empty() ? -1 : std::stoi(CurEntry);
-    {
-        IniFile ini(ConfigIniPath);
-        const int entry = LibraryEdits::FreeEntryNumber(ini, CurSection, current);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(entry, ConfigKeys::Titel), title);
-        CurEntry = std::to_string(entry);
-    }
+    RefuseText(LibraryTexts::CheckTitle(title, true), title);
+    const LibraryOperations::ShownItem current = CurrentItem(*this);
+    IniFile ini(ConfigIniPath);
+    const LibraryOperations::NewEntryResult result = LibraryOperations::NewEntry(ini, current, title);
+    if (result.outcome == Outcome::ItemChanged)
+        ReportItemChanged(*this, current);
     LoadTree();
+    // The new entry is current and selected, so the delete question names it; the edit
+    // fields keep their values, which a following Save stores into the new entry.
+    const std::string entry = std::to_string(result.entry);
+    if (QTreeWidgetItem* item = ItemAt(*tree, CurSection, entry)) {
+        MakeCurrent(*this, item);
+    } else {
+        // Hidden behind a gap that another program left: current all the same.
+        CurEntry = entry;
+        CurTitle = LibraryTexts::ReadBack(title);
+    }
 }
 
 void TFMain::SaveEintragClick()
 {
     if (CurSection.empty())
         return;
-    const std::string ipText = ToAnsi(ip->text());
-    const std::string dnsText = ToAnsi(DNS->text());
-    const std::string gwText = ToAnsi(gw->text());
-    const std::string subnetText = ToAnsi(subnet->text());
-    {
-        IniFile ini(ConfigIniPath);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(CurEntry, ConfigKeys::IP), ipText);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(CurEntry, ConfigKeys::DNS), dnsText);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(CurEntry, ConfigKeys::GW), gwText);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(CurEntry, ConfigKeys::Subnet), subnetText);
-    }
+    const LibraryOperations::AddressValues values{ToAnsi(ip->text()), ToAnsi(DNS->text()), ToAnsi(gw->text()),
+                                                  ToAnsi(subnet->text())};
+    for (const std::string* value : {&values.IP, &values.DNS, &values.GW, &values.Subnet})
+        RefuseText(LibraryTexts::CheckText(*value), *value);
+    const LibraryOperations::ShownItem current = CurrentItem(*this);
+    IniFile ini(ConfigIniPath);
+    if (LibraryOperations::Save(ini, current, values) == Outcome::ItemChanged)
+        ReportItemChanged(*this, current);
     LoadTree();
 }
 
@@ -91,11 +103,13 @@ void TFMain::setHinweisClick()
     if (text == Hinweis->text())
         return;
     const std::string note = ToAnsi(text);
+    RefuseText(LibraryTexts::CheckText(note), note);
+    const LibraryOperations::ShownItem current = CurrentItem(*this);
+    IniFile ini(ConfigIniPath);
+    if (LibraryOperations::SetNote(ini, current, note) == Outcome::ItemChanged)
+        ReportItemChanged(*this, current);
+    // Only a written note shows, so a retry after a failed write is not taken as "no change".
     Hinweis->setText(text);
-    {
-        IniFile ini(ConfigIniPath);
-        ini.WriteString(CurSection, ConfigKeys::EntryKey(CurEntry, ConfigKeys::Hinweis), note);
-    }
     LoadTree();
 }
 
@@ -107,36 +121,44 @@ void TFMain::titelbearbeiten1Click()
 
 void TFMain::treeEdited(QTreeWidgetItem* item, const QString& text)
 {
-    // Refused before the question, so the item keeps a title the file can hold.
-    const std::string title = ToAnsi(text);
-    if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation, tr("Änderung des Titels in \"%1\" speichern?").arg(text)))
-        return;
     // The edited item's own record names it, whatever item is current.
     const Tdaten* record = ConfigTree::record(item);
     if (!record)
         return;
+    // Refused before the question, so the item keeps a title the file can hold.
+    const std::string title = ToAnsi(text);
+    RefuseText(LibraryTexts::CheckTitle(title, !record->Entry.empty()), title);
+    if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation, tr("Änderung des Titels in \"%1\" speichern?").arg(text)))
+        return;
+    const LibraryOperations::ShownItem edited = ShownItemOf(*item, *record);
     IniFile ini(ConfigIniPath);
-    const std::string key =
-        record->Entry.empty() ? std::string(ConfigKeys::Root) : ConfigKeys::EntryKey(record->Entry, ConfigKeys::Titel);
-    ini.WriteString(record->Section, key, title);
+    if (LibraryOperations::Rename(ini, edited, title) == Outcome::ItemChanged)
+        ReportItemChanged(*this, edited);
+    // The current item's title is checked by every later command: keep it the file's.
+    if (edited.Section == CurSection && edited.Entry == CurEntry)
+        CurTitle = LibraryTexts::ReadBack(title);
 }
 
 void TFMain::ToolButton1Click()
 {
-    // Nothing has been current yet: there is nothing to delete.
+    // Nothing is current: there is nothing to delete.
     if (CurSection.empty())
         return;
+    const LibraryOperations::ShownItem current = CurrentItem(*this);
     if (!CurEntry.empty()) {
         if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation,
                                 tr("Wollen Sie wirklich \"%1\" löschen?").arg(FromAnsi(CurTitle))))
             return;
-        IniFile ini(ConfigIniPath);
-        LibraryEdits::DeleteEntry(ini, CurSection, std::stoi(CurEntry));
-    } else if (dialogs().AskYesNo(
+    } else if (!dialogs().AskYesNo(
                    Dialogs::Kind::Warning,
                    tr("Wollen Sie wirklich den Knoten %1 mit allen Einträgen löschen?").arg(FromAnsi(CurTitle)))) {
+        ReloadAndReselect(*this);
+        return;
+    }
+    {
         IniFile ini(ConfigIniPath);
-        LibraryEdits::DeleteNode(ini, CurSection);
+        if (LibraryOperations::Delete(ini, current) == Outcome::ItemChanged)
+            ReportItemChanged(*this, current);
     }
     ReloadAndReselect(*this);
 }

@@ -122,10 +122,21 @@ TEST_F(EditorPanel, ClickOnEmptySpaceShowsTheSelectedItemAgain)
 
 TEST_F(EditorPanel, ClickOnAnExpandButtonShowsTheSelectedItem)
 {
+    ClickItem(*f.window.tree, item("Werkstatt"));
     QTest::keyClicks(f.window.ip, QStringLiteral("7"));
     ClickExpander(*f.window.tree, item("Labor"));
     EXPECT_FALSE(item("Labor")->isExpanded());
-    EXPECT_EQ(PanelOf(f.window), Platz1);
+    EXPECT_EQ(PanelOf(f.window),
+              (Panel{{}, {}, {}, {}, {}, QStringLiteral("IP-Konfiguration (Werkstatt)"), "B", "", "Werkstatt"}));
+}
+
+TEST_F(EditorPanel, CollapsingTheNodeOfTheSelectedEntrySelectsAndShowsTheNode)
+{
+    ClickExpander(*f.window.tree, item("Labor"));
+    EXPECT_FALSE(item("Labor")->isExpanded());
+    EXPECT_EQ(f.window.tree->selectedItem(), item("Labor"));
+    EXPECT_EQ(PanelOf(f.window),
+              (Panel{{}, {}, {}, {}, {}, QStringLiteral("IP-Konfiguration (Labor)"), "A", "", "Labor"}));
 }
 
 TEST_F(EditorPanel, KeyboardNavigationDoesNotChangeThePanel)

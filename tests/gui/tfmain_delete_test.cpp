@@ -136,25 +136,25 @@ TEST_F(Delete, ADeclinedNodeDeletionStillReloadsAndSelectsIndexOne)
     EXPECT_EQ(current(), "A/0/Platz 0");
 }
 
-TEST_F(Delete, TheOnlyNodeLeavesAnEmptyTreeAndTheCurrentItemAsItWas)
+TEST_F(Delete, TheOnlyNodeLeavesAnEmptyTreeAndNothingCurrent)
 {
     open(Join({Node('A', "Labor"), Entry(0)}));
     click("Labor");
     pressDelete(true);
     EXPECT_EQ(file(), "");
     EXPECT_EQ(f->window.tree->itemCount(), 0);
-    EXPECT_EQ(current(), "A//Labor");
+    EXPECT_EQ(current(), "//") << "the deleted node is current no more";
     EXPECT_TRUE(f->dialogs.errors().empty());
 }
 
-TEST_F(Delete, ASingleItemLeftIsNotSelected)
+TEST_F(Delete, ASingleItemLeftIsSelectedAndCurrent)
 {
     open(Join({Node('A', "Labor"), Entry(0)}));
     click("Platz 0");
     pressDelete(true);
     EXPECT_EQ(Titles(*f->window.tree), Rows{"Labor"});
-    EXPECT_EQ(selected(), "");
-    EXPECT_EQ(current(), "A/0/Platz 0");
+    EXPECT_EQ(selected(), "Labor");
+    EXPECT_EQ(current(), "A//Labor");
     EXPECT_TRUE(f->dialogs.errors().empty());
 }
 

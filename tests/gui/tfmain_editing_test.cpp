@@ -135,7 +135,9 @@ TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
     EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(c.after));
     EXPECT_EQ(f.window.CurEntry, c.entry);
-    EXPECT_EQ(f.window.tree->selectedItem(), nullptr) << "the tree is reloaded";
+    EXPECT_EQ(f.window.CurTitle, c.answer);
+    ASSERT_NE(f.window.tree->selectedItem(), nullptr) << "the new entry is selected";
+    EXPECT_EQ(f.window.tree->selectedItem()->text(0), Utf8(c.answer));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
         EntryCase{"entry 1 current among 0 to 3 gives 4", "Platz 1", "Neu",
                   Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
-        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({Library, {"0Titel=Neu"}}), "0"},
-        EntryCase{"an empty title is written too", "Werkstatt", "", Join({Library, {"0Titel="}}), "0"}),
+        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({Library, {"0Titel=Neu"}}), "0"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)

@@ -1,0 +1,48 @@
+#include "library/library_texts.h"
+
+#include "library/config_keys.h"
+
+namespace LibraryTexts {
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v';
+}
+
+} // namespace
+
+std::string ReadBack(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    const bool quoted = end - begin >= 2 && (text[begin] == '"' || text[begin] == '\'') && text[end - 1] == text[begin];
+    if (quoted) {
+        ++begin;
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+Problem CheckText(const std::string& text)
+{
+    return text.find_first_of("\r\n") == std::string::npos ? Problem::None : Problem::LineBreak;
+}
+
+Problem CheckTitle(const std::string& title, bool entry)
+{
+    if (CheckText(title) != Problem::None)
+        return Problem::LineBreak;
+    const std::string stored = ReadBack(title);
+    if (stored == ConfigKeys::MissingMarker)
+        return Problem::MissingMarker;
+    if (entry && stored.empty())
+        return Problem::EmptyEntryTitle;
+    return Problem::None;
+}
+
+} // namespace LibraryTexts

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Which texts config.ini can hold so that they read back as they were meant.
+namespace LibraryTexts {
+
+enum class Problem {
+    None,
+    LineBreak,       // a CR or LF: the value would end at it
+    MissingMarker,   // reads back as "*", which the library reads as "no such node or entry"
+    EmptyEntryTitle, // reads back empty: the entry and every later one of its node would vanish
+};
+
+// A text as the file gives it back: blanks (space, tab, vertical tab) around it and
+// one pair of matching outer quotes ("..." or '...') removed.
+std::string ReadBack(const std::string& text);
+
+// Any stored text: a note or an address value.
+Problem CheckText(const std::string& text);
+
+// A title of a node (entry false) or of an entry (entry true). An empty node title is
+// allowed: the node shows with empty text.
+Problem CheckTitle(const std::string& title, bool entry);
+
+} // namespace LibraryTexts

@@ -1,0 +1,58 @@
+#include "library/library_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "support/core/table_helpers.h"
+
+namespace {
+
+using LibraryTexts::Problem;
+
+struct TitleCase {
+    const char* rule;
+    std::string title;
+    bool entry;
+    Problem problem;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
+class CheckTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(CheckTitle, FindsTheTitlesTheFileCannotHold)
+{
+    const TitleCase& c = GetParam();
+    EXPECT_EQ(LibraryTexts::CheckTitle(c.title, c.entry), c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckTitle,
+    ::testing::Values(TitleCase{"a plain title is fine", "Labor", true, Problem::None},
+                      TitleCase{"a star inside a title is fine", "Labor *", true, Problem::None},
+                      TitleCase{"two stars are fine", "**", false, Problem::None},
+                      TitleCase{"a lone star is the missing marker", "*", false, Problem::MissingMarker},
+                      TitleCase{"a star in blanks reads as the marker", " \t* \v", true, Problem::MissingMarker},
+                      TitleCase{"a star in double quotes reads as the marker", "\"*\"", false, Problem::MissingMarker},
+                      TitleCase{"a star in single quotes reads as the marker", " '*' ", true, Problem::MissingMarker},
+                      TitleCase{"mismatched quotes stay", "\"*'", true, Problem::None},
+                      TitleCase{"an empty node title shows", "", false, Problem::None},
+                      TitleCase{"an empty entry title hides the entry", "", true, Problem::EmptyEntryTitle},
+                      TitleCase{"an entry title of blanks reads empty", "  \t", true, Problem::EmptyEntryTitle},
+                      TitleCase{"an entry title of two quotes reads empty", "\"\"", true, Problem::EmptyEntryTitle},
+                      TitleCase{"a line feed ends the value", "Lab\nor", false, Problem::LineBreak},
+                      TitleCase{"a carriage return ends the value", "Labor\r", true, Problem::LineBreak},
+                      TitleCase{"a line break alone is a line break", "\n", true, Problem::LineBreak}),
+    [](const auto& info) { return RowName(info.param.rule); });
+
+TEST(CheckText, RefusesOnlyLineBreaks)
+{
+    EXPECT_EQ(LibraryTexts::CheckText(""), Problem::None);
+    EXPECT_EQ(LibraryTexts::CheckText("*"), Problem::None);
+    EXPECT_EQ(LibraryTexts::CheckText("Zeile 1\r\nZeile 2"), Problem::LineBreak);
+    EXPECT_EQ(LibraryTexts::CheckText("Ende\n"), Problem::LineBreak);
+}
+
+} // namespace
