@@ -6,13 +6,9 @@
 #include <unistd.h>
 #include <utility>
 
-namespace {
+#include "platform/system_info.h"
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
+namespace {
 
 // A new lock file belongs to the folder's group (and, for root, to the folder's
 // owner) and is writable by whoever may write the folder.

@@ -96,7 +96,7 @@ void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<v
         if (clock->NowMs() - start >= lockBoundMs)
             throw ScriptError::FolderBusy(vbsPath, lockBoundMs);
         if (processEvents)
-            processEvents();
+            processEvents(); // may be empty, as for Wait
         clock->SleepMs(pollMs);
     }
 }
@@ -138,10 +138,12 @@ ScriptFolderHold::~ScriptFolderHold()
 }
 
 std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t boundMs,
-                                       const std::function<void()>& processEvents)
+                                       const std::function<void()>& givenEvents)
 {
     if (!m_started)
         return std::nullopt;
+    // A caller without events to handle (the command line) may pass an empty function.
+    const std::function<void()> processEvents = givenEvents ? givenEvents : [] {};
     const StartedProgram started = *std::exchange(m_started, std::nullopt);
     UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
     const MarkerWaitSettings settings{boundMs, graceMs, pollMs};

@@ -253,4 +253,11 @@ TEST_F(ScriptSessionTest, StatusOfAScriptThatRunsOnAfterItsMarkerIsUnknown)
     EXPECT_FALSE(folder.exists("ok"));
 }
 
+TEST_F(ScriptSessionTest, AWaitWithoutEventsToHandleNeedsNoEventFunction)
+{
+    folder.writeScript("setdhcp.vbs", "sleep 0.1\n: > \"$2ok\"\n");
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, {}), 0);
+}
+
 } // namespace
