@@ -1,49 +1,23 @@
 #include "platform/collation.h"
 
 #include "platform/code_page.h"
+#include "platform/collation_rules.h"
 
-#include <QCoreApplication>
+#include <collation_image.inc>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <unicode/coll.h>
-#include <unicode/tblcoll.h>
 #include <vector>
 
 namespace {
 
-[[noreturn]] void ThrowIcuError(UErrorCode status)
-{
-    throw std::runtime_error(
-        QCoreApplication::translate("Collation", "Die Einträge können nicht sortiert werden (ICU-Fehler %1)")
-            .arg(QString::fromLatin1(u_errorName(status)))
-            .toStdString());
-}
-
-// Tailoring of ICU's root order (written with literal characters: escapes in a rule
-// string load without error and without effect). The ASCII punctuation follows the
-// blank in code order, with "+<=>" moved after "~"; hyphen and apostrophe are absent
-// because they never reach the collator. "ß" is "ss", and the ligatures are their
-// two letters, as Windows expands them.
-constexpr const char* kRules = R"(& ' ' < '!' < '"' < '#' < '$' < '%' < '&' < '(' < ')' < '*' < ',' < '.' < '/'
-    < ':' < ';' < '?' < '@' < '[' < '\' < ']' < '^' < '_' < '`' < '{' < '|' < '}' < '~'
-    < '+' < '<' < '=' < '>'
-    & ss = ß & ae = æ & AE = Æ & oe = œ & OE = Œ)";
-
+// The image the build compiled from the rules; the rules themselves only when this
+// ICU cannot read it.
 std::unique_ptr<icu::Collator> BuildCollator()
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto collator = std::make_unique<icu::RuleBasedCollator>(icu::UnicodeString::fromUTF8(kRules), status);
-    if (U_FAILURE(status))
-        ThrowIcuError(status);
-    // Tertiary strength with blanks and punctuation not ignorable: every character
-    // counts, accents before case, lower case first.
-    collator->setStrength(icu::Collator::TERTIARY);
-    collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
-    collator->setAttribute(UCOL_CASE_FIRST, UCOL_LOWER_FIRST, status);
-    if (U_FAILURE(status))
-        ThrowIcuError(status);
-    return collator;
+    if (auto collator = CollatorFromImage(kCollationImage))
+        return collator;
+    return CollatorFromRules();
 }
 
 const icu::Collator& TreeCollator()
@@ -101,7 +75,7 @@ int AnsiCompare(const std::string& a, const std::string& b)
         TreeCollator().compare(left.text.data(), static_cast<int32_t>(left.text.size()), right.text.data(),
                                static_cast<int32_t>(right.text.size()), status);
     if (U_FAILURE(status))
-        ThrowIcuError(status);
+        ThrowCollationError(status);
     if (result != UCOL_EQUAL)
         return result;
     // Otherwise equal: the text without marks first, then the marks by position and kind.
@@ -130,7 +104,7 @@ std::string AnsiSortKey(const std::string& text)
         const int32_t length = collator.getSortKey(prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1),
                                                    static_cast<int32_t>(room));
         if (length <= 0)
-            ThrowIcuError(U_INTERNAL_PROGRAM_ERROR);
+            ThrowCollationError(U_INTERNAL_PROGRAM_ERROR);
         const bool fits = static_cast<std::size_t>(length) <= room;
         room = static_cast<std::size_t>(length);
         if (fits)
