@@ -86,8 +86,11 @@ double Seconds(const std::chrono::steady_clock::time_point& since)
 void BM_Parse(benchmark::State& state)
 {
     const std::string& bytes = Version(0);
+    // The bytes as the engine has them after reading the file: in a buffer the document
+    // keeps without a copy.
+    const auto shared = std::make_shared<const std::string>(bytes);
     for (auto _ : state)
-        benchmark::DoNotOptimize(IniDocument(bytes));
+        benchmark::DoNotOptimize(IniDocument(shared));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes.size()) / 1e6,
                                                 benchmark::Counter::kIsRate);

@@ -13,6 +13,7 @@
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
+#include "library/library_read_ahead.h"
 
 class QAction;
 class QKeyEvent;
@@ -166,6 +167,7 @@ private:
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
+    std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
     bool m_ending = false;           // "&Beenden" ran: no close handling any more
     bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

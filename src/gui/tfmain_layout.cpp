@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/pictures.h"
+#include "library/config_keys.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top)
 TFMain::TFMain(const std::string& programFolder, QWidget* parent)
     : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder)
 {
+    // The library is read and sorted while the window is being built.
+    m_readAhead = std::make_unique<LibraryReadAhead>(m_programFolder + ConfigKeys::ConfigFileName);
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <optional>
 #include <utility>
 
 #include "gui/tfmain.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
-#include "library/library_reader.h"
-#include "library/library_order.h"
+#include "library/library_read_ahead.h"
 
 namespace {
 
@@ -32,12 +32,12 @@ void TFMain::LoadTree()
     std::vector<LibraryNode> library;
     {
         // One version of the file for the whole tree, even while another computer
-        // rewrites it.
-        const IniFile ini(ConfigIniPath);
-        library = ReadLibrary(ini.View());
+        // rewrites it; sorted before any item exists, so the items are made in order.
+        const IniView view = IniFile(ConfigIniPath).View();
+        std::optional<std::vector<LibraryNode>> readAhead = m_readAhead ? m_readAhead->Take(view) : std::nullopt;
+        m_readAhead.reset();
+        library = readAhead ? std::move(*readAhead) : LoadSortedLibrary(view);
     }
-    // Sorted before any item exists, so the items are made in their order.
-    SortLibrary(library);
     tree->setUpdatesEnabled(false);
     tree->clear();
     QList<QTreeWidgetItem*> nodes;
@@ -52,7 +52,10 @@ void TFMain::LoadTree()
         nodes.append(nodeItem);
     }
     tree->addTopLevelItems(nodes); // in sorted order already
-    tree->expandAll();
+    // Only the nodes open: expandAll would also mark each of thousands of entries,
+    // which have nothing to show, as expanded.
+    for (QTreeWidgetItem* nodeItem : std::as_const(nodes))
+        nodeItem->setExpanded(true);
     tree->setUpdatesEnabled(true);
     Status->setPanelText(ProgressPanel, QString());
 }

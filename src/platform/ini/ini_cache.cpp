@@ -44,32 +44,37 @@ IniSnapshot Absent(IniSnapshot::State state)
     return snapshot;
 }
 
+// Reads straight into the string: a library is megabytes, a copy through a buffer
+// would touch them twice.
 bool ReadAll(int fd, std::string& bytes, std::size_t expected)
 {
-    bytes.clear();
-    bytes.reserve(expected);
-    char buffer[65536];
+    bytes.resize(expected + 1); // one more byte shows that the file has grown
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (size == bytes.size())
+            bytes.resize(2 * size);
+        const ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return false;
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(size);
             return true;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        size += static_cast<std::size_t>(got);
     }
 }
 
 // Reads the open file; nullopt when it cannot be read, else whether the bytes belong
 // to one version (a file changed while it was read is read again, up to three times).
-std::optional<bool> ReadStable(int fd, IniSnapshot& snapshot)
+std::optional<bool> ReadStable(int fd, IniSnapshot& snapshot, std::string& bytes)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (fstat(fd, &snapshot.status) != 0 || !S_ISREG(snapshot.status.st_mode))
             return std::nullopt;
         if (lseek(fd, 0, SEEK_SET) != 0 ||
-            !ReadAll(fd, snapshot.bytes, static_cast<std::size_t>(snapshot.status.st_size)))
+            !ReadAll(fd, bytes, static_cast<std::size_t>(snapshot.status.st_size)))
             return std::nullopt;
         struct stat after {};
         if (fstat(fd, &after) != 0)
@@ -111,16 +116,20 @@ IniSnapshot IniSnapshot::Read(const std::string& path, const IniSnapshot* previo
     if (fd < 0)
         return Absent(errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable);
     IniSnapshot snapshot;
-    const std::optional<bool> stable = ReadStable(fd, snapshot);
+    std::string bytes;
+    const std::optional<bool> stable = ReadStable(fd, snapshot, bytes);
     close(fd);
     if (!stable)
         return Absent(State::Unreadable);
     snapshot.state = State::Present;
     snapshot.trusted = *stable && Settled(snapshot.stamp, readAt);
-    if (previous && previous->state == State::Present && previous->bytes == snapshot.bytes)
+    if (previous && previous->state == State::Present && *previous->bytes == bytes) {
+        snapshot.bytes = previous->bytes;
         snapshot.document = previous->document;
-    else
+    } else {
+        snapshot.bytes = std::make_shared<const std::string>(std::move(bytes));
         snapshot.document = std::make_shared<const IniDocument>(snapshot.bytes);
+    }
     return snapshot;
 }
 
@@ -130,7 +139,7 @@ IniSnapshot IniSnapshot::Written(const struct stat& status, std::string bytes, s
     snapshot.state = State::Present;
     snapshot.status = status;
     snapshot.stamp = IniFileStamp::Of(status);
-    snapshot.bytes = std::move(bytes);
+    snapshot.bytes = std::make_shared<const std::string>(std::move(bytes));
     snapshot.document = std::move(doc);
     snapshot.trusted = Settled(snapshot.stamp, Now());
     return snapshot;

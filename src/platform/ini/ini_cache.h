@@ -28,7 +28,9 @@ struct IniSnapshot {
     State state = State::Missing;
     IniFileStamp stamp;
     struct stat status {};
-    std::string bytes;
+    // The file's bytes; a document read from them points into this same buffer. Never
+    // null (empty for a file that is not present).
+    std::shared_ptr<const std::string> bytes = std::make_shared<const std::string>();
     std::shared_ptr<const IniDocument> document;
     // The stamp alone proves this copy current. Not so while the file's time lies
     // within one step of the file system clock of the moment it was read: a rewrite of

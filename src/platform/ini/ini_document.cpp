@@ -32,12 +32,25 @@ bool StartsSection(std::string_view line)
 
 IniDocument::IniDocument() : m_blocks(1) {}
 
-IniDocument::IniDocument(std::string_view bytes) : m_encoding(DetectIniEncoding(bytes)), m_blocks(1)
+IniDocument::IniDocument(std::string_view bytes) : m_blocks(1)
 {
-    if (m_encoding == IniEncoding::Ansi)
-        ParseAnsi(bytes);
-    else
-        TakeLines(SplitIniLines(bytes, m_encoding));
+    Parse(std::make_shared<const std::string>(bytes));
+}
+
+IniDocument::IniDocument(std::shared_ptr<const std::string> bytes) : m_blocks(1)
+{
+    Parse(std::move(bytes));
+}
+
+void IniDocument::Parse(std::shared_ptr<const std::string> bytes)
+{
+    m_encoding = DetectIniEncoding(*bytes);
+    if (m_encoding == IniEncoding::Ansi) {
+        m_text = std::move(bytes);
+        ParseAnsi();
+    } else {
+        TakeLines(SplitIniLines(*bytes, m_encoding));
+    }
     for (Block& block : m_blocks)
         IndexKeys(block);
     IndexSections();
@@ -45,9 +58,8 @@ IniDocument::IniDocument(std::string_view bytes) : m_encoding(DetectIniEncoding(
 
 // Two passes over the bytes: the first counts each block's lines, so the second puts
 // every line straight into a block of the right size, with no list of all lines between.
-void IniDocument::ParseAnsi(std::string_view bytes)
+void IniDocument::ParseAnsi()
 {
-    m_text = std::make_shared<const std::string>(bytes);
     const std::string_view text = *m_text;
     std::vector<std::size_t> counts{0};
     ForEachAnsiLine(text, [&counts](std::string_view line, IniLineEnd) {

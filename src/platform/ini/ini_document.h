@@ -21,6 +21,8 @@ class IniDocument {
 public:
     IniDocument();
     explicit IniDocument(std::string_view bytes);
+    // Parses `bytes` without copying them: the document keeps the buffer.
+    explicit IniDocument(std::shared_ptr<const std::string> bytes);
 
     IniEncoding Encoding() const { return m_encoding; }
     std::string Serialize() const;
@@ -57,7 +59,8 @@ private:
         int lastKey = -1;
     };
 
-    void ParseAnsi(std::string_view bytes);
+    void Parse(std::shared_ptr<const std::string> bytes);
+    void ParseAnsi();
     void TakeLines(IniLines split);
     bool ErasureWouldStartWithBom(std::size_t index) const;
     const Block* FindBlock(std::string_view section) const;

@@ -59,6 +59,9 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     bool SectionExists(const std::string& section) const;
     std::vector<std::string> ReadSectionValues(const std::string& section) const;
+    // True when both views show the same version of the file: what was read through one
+    // holds for the other.
+    bool IsVersionOf(const IniView& other) const { return m_document == other.m_document; }
 
 private:
     friend class IniFile;

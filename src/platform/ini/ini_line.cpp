@@ -144,7 +144,8 @@ void SplitUtf16Le(std::string_view bytes, IniLines& split)
 
 } // namespace
 
-IniLine::IniLine(std::string_view text, IniLineEnd end, std::string_view raw) : m_text(text), m_raw(raw), m_end(end)
+IniLine::IniLine(std::string_view text, IniLineEnd end, std::string_view raw)
+    : m_text(text), m_rawData(raw.data()), m_rawSize(static_cast<std::uint32_t>(raw.size())), m_end(end)
 {
     Classify();
 }
@@ -202,7 +203,8 @@ void IniLine::SetValue(std::string_view value)
     auto own = std::make_shared<const std::string>(std::move(text));
     m_text = *own;
     m_own = std::move(own);
-    m_raw = {};
+    m_rawData = nullptr;
+    m_rawSize = 0;
     m_rawEndAdded = false;
     Classify();
 }
@@ -212,7 +214,7 @@ void IniLine::EnsureEnd()
     if (m_end != IniLineEnd::None)
         return;
     m_end = IniLineEnd::CrLf;
-    m_rawEndAdded = !m_raw.empty();
+    m_rawEndAdded = m_rawSize != 0;
 }
 
 void IniLine::AppendTo(std::string& out, IniEncoding encoding) const
@@ -220,8 +222,8 @@ void IniLine::AppendTo(std::string& out, IniEncoding encoding) const
     if (encoding == IniEncoding::Ansi) {
         out += m_text;
         out += EndText(m_end);
-    } else if (!m_raw.empty()) {
-        out += m_raw;
+    } else if (m_rawSize != 0) {
+        out += Raw();
         if (m_rawEndAdded)
             out += AnsiToUtf16Le(EndText(m_end));
     } else {

@@ -46,18 +46,21 @@ public:
 
 private:
     void Classify();
+    std::string_view Raw() const { return {m_rawData, m_rawSize}; }
 
+    // Kept small: a library has tens of thousands of lines, and a parse writes them all.
     std::string_view m_text;
-    std::string_view m_raw;
     // The text of a made or changed line; shared by copies, never changed in place.
     std::shared_ptr<const std::string> m_own;
-    IniLineEnd m_end;
-    IniLineKind m_kind = IniLineKind::Other;
-    bool m_rawEndAdded = false; // EnsureEnd gave a raw line its CR LF
+    const char* m_rawData = nullptr; // a UTF-16LE line's bytes as read
+    std::uint32_t m_rawSize = 0;
     std::uint32_t m_nameBegin = 0;
     std::uint32_t m_nameSize = 0;
     std::uint32_t m_valueBegin = 0;
     std::uint32_t m_valueSize = 0;
+    IniLineEnd m_end;
+    IniLineKind m_kind = IniLineKind::Other;
+    bool m_rawEndAdded = false; // EnsureEnd gave a raw line its CR LF
 };
 
 // The lines of some file bytes, with the buffers they point into.

@@ -22,7 +22,7 @@ public:
     // Makes room for `count` names without growing on the way.
     void Reserve(std::size_t count)
     {
-        if (2 * count > m_slots.size())
+        if (Crowded(count))
             Rehash(SlotsFor(count));
     }
 
@@ -30,7 +30,7 @@ public:
     template <typename NameAt>
     void Add(std::string_view name, std::uint32_t position, NameAt nameAt)
     {
-        if (2 * (m_count + 1) > m_slots.size())
+        if (Crowded(m_count + 1))
             Rehash(SlotsFor(m_count + 1));
         const std::uint32_t hash = IniFoldedHash(name);
         for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
@@ -70,11 +70,16 @@ private:
         std::uint32_t position = kEmpty;
     };
 
-    // A power of two, at least twice the count: probes stay short.
+    // At most three of four slots used: probes stay short, and a library's index
+    // stays small (a parse touches every slot).
+    static bool Fits(std::size_t count, std::size_t slotCount) { return 4 * count <= 3 * slotCount; }
+    bool Crowded(std::size_t count) const { return !Fits(count, m_slots.size()); }
+
+    // A power of two that fits the count.
     static std::size_t SlotsFor(std::size_t count)
     {
         std::size_t size = 8;
-        while (size < 2 * count)
+        while (!Fits(count, size))
             size *= 2;
         return size;
     }

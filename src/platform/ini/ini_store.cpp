@@ -48,7 +48,7 @@ std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSna
     auto document = std::make_shared<IniDocument>(*current.document);
     const bool changed = ApplyAll(edits, *document);
     std::string bytes = changed ? document->Serialize() : std::string();
-    if (!changed || (exists && bytes == current.bytes))
+    if (!changed || (exists && bytes == *current.bytes))
         return nullptr;
     // A read-only file stays as it is, as on Windows, although the folder would
     // allow replacing it; also for root, whom access() lets write anything.

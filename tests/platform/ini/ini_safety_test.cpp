@@ -238,7 +238,7 @@ TEST_F(IniSafety, ACopyReadWithinOneClockStepOfTheFileTimeIsReadAgain)
     Put(m_path, "[s]\r\nk=real\r\n");
     IniSnapshot stale = IniSnapshot::Read(m_path, nullptr);
     stale.trusted = false; // read within the step
-    stale.bytes = "[s]\r\nk=past\r\n";
+    stale.bytes = std::make_shared<const std::string>("[s]\r\nk=past\r\n");
     stale.document = std::make_shared<const IniDocument>(stale.bytes);
     IniCache::Instance().Remember(m_path, std::make_shared<const IniSnapshot>(stale));
     EXPECT_EQ(IniFile(m_path).ReadString("s", "k", ""), "real");
