@@ -26,6 +26,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunInTerminal(argc, argv);
+    const std::string folder = FolderOf(ExecutablePath());
+    // The library is read while the application and its window start.
+    std::unique_ptr<LibraryReadAhead> readAhead = ReadLibraryAhead(folder);
     QApplication app(argc, argv);
     ApplyLook();
     // While a write waits for another program's lock on a library, the window repaints
@@ -34,7 +37,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(FolderOf(ExecutablePath()));
+    TFMain window(folder, std::move(readAhead));
     window.show();
     return app.exec();
 }

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "gui/pictures.h"
-#include "library/config_keys.h"
 
 namespace {
 
@@ -63,10 +62,14 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top)
 } // namespace
 
 TFMain::TFMain(const std::string& programFolder, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder)
+    : TFMain(programFolder, ReadLibraryAhead(programFolder), parent)
 {
-    // The library is read and sorted while the window is being built.
-    m_readAhead = std::make_unique<LibraryReadAhead>(m_programFolder + ConfigKeys::ConfigFileName);
+}
+
+TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder),
+      m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
+{
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

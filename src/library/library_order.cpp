@@ -8,6 +8,27 @@
 
 namespace {
 
+// Puts items[order[i]] at position i, moving each item once along the cycles of the
+// permutation: no second vector of thousands of records is made.
+template <typename Item>
+void Permute(std::vector<Item>& items, std::vector<std::size_t> order)
+{
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        Item held = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at] = at;
+    }
+}
+
 // Sorts `items` by the titles that `titleOf` gives, stable.
 template <typename Item, typename TitleOf>
 void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
@@ -18,11 +39,11 @@ void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
         keys.emplace_back(AnsiSortKey(titleOf(items[i])), i);
     // Equal keys keep their positions in order: the index breaks the tie.
     std::sort(keys.begin(), keys.end());
-    std::vector<Item> sorted;
-    sorted.reserve(items.size());
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
     for (const auto& key : keys)
-        sorted.push_back(std::move(items[key.second]));
-    items = std::move(sorted);
+        order.push_back(key.second);
+    Permute(items, std::move(order));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "library/config_keys.h"
 #include "library/library_order.h"
 
 std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini)
@@ -39,4 +40,9 @@ std::optional<std::vector<LibraryNode>> LibraryReadAhead::Take(const IniView& cu
     } catch (const std::exception&) {
         return std::nullopt; // the caller loads again and reports what fails then
     }
+}
+
+std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder)
+{
+    return std::make_unique<LibraryReadAhead>(programFolder + ConfigKeys::ConfigFileName);
 }

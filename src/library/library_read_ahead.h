@@ -1,6 +1,7 @@
 #pragma once
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,3 +38,6 @@ private:
 
     std::future<Loaded> m_loaded;
 };
+
+// Starts reading the library (config.ini) of the program folder.
+std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "platform/collation.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -79,3 +83,23 @@ TEST(SortLibrary, SortsNodesWithTheirEntries)
 }
 
 } // namespace
+
+// Hundreds of shuffled titles, many of them equal: the order and every record's place
+// must be those of a stable sort with the tree's comparison.
+TEST(SortLibrary, AgreesWithAStableSortOnAShuffledNode)
+{
+    const char* words[] = {"Netz", "büro", "Büro", "Labor", "co-op", "coop", "10", "2", "Straße", "Strasse", ""};
+    LibraryNode node;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 500; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        node.Entries.push_back(Item(words[(seed >> 16) % std::size(words)], std::to_string(i)));
+    }
+    std::vector<LibraryItem> expected = node.Entries;
+    std::stable_sort(expected.begin(), expected.end(), [](const LibraryItem& a, const LibraryItem& b) {
+        return AnsiCompare(a.Title, b.Title) < 0;
+    });
+    std::vector<LibraryNode> library{node};
+    SortLibrary(library);
+    EXPECT_EQ(TitlesAndEntries(library[0].Entries), TitlesAndEntries(expected));
+}
