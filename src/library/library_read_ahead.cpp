@@ -22,12 +22,6 @@ LibraryReadAhead::LibraryReadAhead(const std::string& path)
 {
 }
 
-LibraryReadAhead::~LibraryReadAhead()
-{
-    if (m_loaded.valid())
-        m_loaded.wait();
-}
-
 std::optional<std::vector<LibraryNode>> LibraryReadAhead::Take(const IniView& current)
 {
     if (!m_loaded.valid())

@@ -15,14 +15,12 @@ std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini);
 
 // The first load of the tree, done ahead on a thread of its own while the window is
 // being built: at start reading and sorting a large library would otherwise wait for
-// the window, and the window for them. The destructor waits for the thread.
+// the window, and the window for them. The destructor waits for the thread (as the
+// future of std::async does).
 class LibraryReadAhead {
 public:
     // Starts reading the library file at `path`.
     explicit LibraryReadAhead(const std::string& path);
-    ~LibraryReadAhead();
-    LibraryReadAhead(const LibraryReadAhead&) = delete;
-    LibraryReadAhead& operator=(const LibraryReadAhead&) = delete;
 
     // The library read ahead, waiting for it, when `current` is the version of the file
     // it was read from; nullopt when the file has changed since, when the read ahead
