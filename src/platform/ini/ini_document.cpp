@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/ini/ini_line_pool.h"
 #include "platform/ini/ini_text.h"
 
 namespace {
@@ -42,6 +43,12 @@ IniDocument::IniDocument(std::shared_ptr<const std::string> bytes) : m_blocks(1)
     Parse(std::move(bytes));
 }
 
+IniDocument::~IniDocument()
+{
+    for (Block& block : m_blocks)
+        IniLinePool::Give(std::move(block.lines));
+}
+
 void IniDocument::Parse(std::shared_ptr<const std::string> bytes)
 {
     m_encoding = DetectIniEncoding(*bytes);
@@ -69,7 +76,7 @@ void IniDocument::ParseAnsi()
     });
     m_blocks.resize(counts.size());
     for (std::size_t b = 0; b < counts.size(); ++b)
-        m_blocks[b].lines.reserve(counts[b]);
+        m_blocks[b].lines = IniLinePool::Take(counts[b]);
     std::size_t block = 0;
     ForEachAnsiLine(text, [this, &block](std::string_view line, IniLineEnd end) {
         IniLine parsed(line, end);
@@ -109,9 +116,11 @@ void IniDocument::IndexKeys(Block& block)
     block.lastKey = -1;
     const auto nameAt = [&block](std::uint32_t line) { return block.lines[line].Name(); };
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
-        if (block.lines[i].Kind() != IniLineKind::Key)
+        IniLine& line = block.lines[i];
+        line.SetFirstOfName(false);
+        if (line.Kind() != IniLineKind::Key)
             continue;
-        block.keys.Add(block.lines[i].Name(), static_cast<std::uint32_t>(i), nameAt);
+        line.SetFirstOfName(block.keys.Add(line.Name(), static_cast<std::uint32_t>(i), nameAt));
         block.lastKey = static_cast<int>(i);
     }
 }
@@ -149,11 +158,35 @@ int IniDocument::SectionNumber(std::string_view section) const
     return block ? static_cast<int>(block - m_blocks.data()) : -1;
 }
 
-std::optional<std::string_view> IniDocument::FindIn(int section, std::string_view key) const
+// The first key line of that name among the few lines around `near`, closest first;
+// only such a line can be the one the index holds for the name.
+const IniLine* IniDocument::FindNear(const Block& block, std::string_view trimmedKey, std::uint32_t near)
 {
-    const IniLine* line = section >= 0 ? FindLine(m_blocks[static_cast<std::size_t>(section)], key) : nullptr;
+    constexpr std::ptrdiff_t kReach = 8;
+    const auto size = static_cast<std::ptrdiff_t>(block.lines.size());
+    for (std::ptrdiff_t step = 0; step <= 2 * kReach; ++step) {
+        const std::ptrdiff_t at = near + (step % 2 == 1 ? (step + 1) / 2 : -(step / 2));
+        if (at < 0 || at >= size)
+            continue;
+        const IniLine& line = block.lines[static_cast<std::size_t>(at)];
+        if (line.FirstOfName() && line.Name().size() == trimmedKey.size() && IniFoldedEqual(line.Name(), trimmedKey))
+            return &line;
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> IniDocument::FindIn(int section, std::string_view key, std::uint32_t* near) const
+{
+    if (section < 0)
+        return std::nullopt;
+    const Block& block = m_blocks[static_cast<std::size_t>(section)];
+    const IniLine* line = near ? FindNear(block, TrimIni(key), *near) : nullptr;
+    if (!line)
+        line = FindLine(block, key);
     if (!line)
         return std::nullopt;
+    if (near)
+        *near = static_cast<std::uint32_t>(line - block.lines.data());
     return line->Value();
 }
 
@@ -223,8 +256,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
                         NewLine(KeyLineText(key, value)));
     block->lastKey = static_cast<int>(after + 1);
-    block->keys.Add(TrimIni(key), static_cast<std::uint32_t>(after + 1),
-                    [block](std::uint32_t line) { return block->lines[line].Name(); });
+    block->lines[after + 1].SetFirstOfName(block->keys.Add(
+        TrimIni(key), static_cast<std::uint32_t>(after + 1), [block](std::uint32_t line) { return block->lines[line].Name(); }));
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key)

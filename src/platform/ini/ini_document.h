@@ -23,6 +23,12 @@ public:
     explicit IniDocument(std::string_view bytes);
     // Parses `bytes` without copying them: the document keeps the buffer.
     explicit IniDocument(std::shared_ptr<const std::string> bytes);
+    IniDocument(const IniDocument&) = default;
+    IniDocument& operator=(const IniDocument&) = default;
+    IniDocument(IniDocument&&) noexcept = default;
+    IniDocument& operator=(IniDocument&&) noexcept = default;
+    // Leaves the line tables to the next parse.
+    ~IniDocument();
 
     IniEncoding Encoding() const { return m_encoding; }
     std::string Serialize() const;
@@ -33,8 +39,10 @@ public:
     // The first such section, as a number for FindIn; -1 when missing. For many reads of
     // one section's keys: the section is looked up once.
     int SectionNumber(std::string_view section) const;
-    // Find within the section of that number (-1 finds nothing).
-    std::optional<std::string_view> FindIn(int section, std::string_view key) const;
+    // Find within the section of that number (-1 finds nothing). `near`, when given, is
+    // the line of the previous find in that section, and becomes this one's: keys read
+    // in a row mostly stand close together, and a near line is found without the index.
+    std::optional<std::string_view> FindIn(int section, std::string_view key, std::uint32_t* near = nullptr) const;
     // True when the first such section holds at least one key line.
     bool HasKeys(std::string_view section) const;
     // "name=value" for every key line of the first such section, in file order; a name
@@ -66,6 +74,7 @@ private:
     const Block* FindBlock(std::string_view section) const;
     Block* FindBlock(std::string_view section);
     static const IniLine* FindLine(const Block& block, std::string_view key);
+    static const IniLine* FindNear(const Block& block, std::string_view trimmedKey, std::uint32_t near);
     static void IndexKeys(Block& block);
     void IndexSections();
     IniLine* LastLine();

@@ -97,6 +97,7 @@ int IniView::SectionNumber(std::string_view section) const
     if (m_lastNumber == -2 || section != m_lastSection) {
         m_lastNumber = m_document->SectionNumber(section);
         m_lastSection = section;
+        m_lastLine = 0;
     }
     return m_lastNumber;
 }
@@ -109,7 +110,8 @@ std::string IniView::ReadString(const std::string& section, const std::string& k
 
 std::optional<std::string_view> IniView::Find(std::string_view section, std::string_view key) const
 {
-    return m_document->FindIn(SectionNumber(section), key);
+    const int number = SectionNumber(section);
+    return m_document->FindIn(number, key, &m_lastLine);
 }
 
 int IniView::ReadInteger(const std::string& section, const std::string& key, int def) const

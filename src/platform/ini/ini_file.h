@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,7 @@ private:
     // The section read last: a load reads many keys of one section in a row.
     mutable std::string m_lastSection;
     mutable int m_lastNumber = -2; // -2: none looked up yet
+    mutable std::uint32_t m_lastLine = 0; // the line of the key read last in that section
 };
 
 // An INI file with the semantics of the Windows private-profile functions.

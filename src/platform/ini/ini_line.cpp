@@ -144,23 +144,51 @@ void SplitUtf16Le(std::string_view bytes, IniLines& split)
 
 } // namespace
 
+static_assert(sizeof(IniLine) <= 40, "a line record stays small: a parse writes tens of thousands");
+
 IniLine::IniLine(std::string_view text, IniLineEnd end, std::string_view raw)
-    : m_text(text), m_rawData(raw.data()), m_rawSize(static_cast<std::uint32_t>(raw.size())), m_end(end)
+    : m_data(text.data()), m_size(static_cast<std::uint32_t>(text.size())), m_end(end)
 {
+    if (!raw.empty())
+        m_extra = std::make_unique<Extra>(Extra{nullptr, raw});
     Classify();
+}
+
+IniLine::IniLine(const IniLine& other)
+    : m_data(other.m_data), m_extra(other.m_extra ? std::make_unique<Extra>(*other.m_extra) : nullptr),
+      m_size(other.m_size), m_nameBegin(other.m_nameBegin), m_nameSize(other.m_nameSize),
+      m_valueBegin(other.m_valueBegin), m_valueSize(other.m_valueSize), m_end(other.m_end), m_kind(other.m_kind),
+      m_rawEndAdded(other.m_rawEndAdded), m_firstOfName(other.m_firstOfName)
+{
+}
+
+IniLine& IniLine::operator=(const IniLine& other)
+{
+    if (this != &other)
+        *this = IniLine(other);
+    return *this;
 }
 
 IniLine IniLine::Made(std::string text, IniLineEnd end)
 {
-    auto own = std::make_shared<const std::string>(std::move(text));
-    IniLine line(*own, end);
-    line.m_own = std::move(own);
+    IniLine line({}, end);
+    line.KeepOwn(std::make_shared<const std::string>(std::move(text)));
     return line;
+}
+
+// The line's text becomes `own` (a made or changed line has no raw bytes).
+void IniLine::KeepOwn(std::shared_ptr<const std::string> own)
+{
+    m_data = own->data();
+    m_size = static_cast<std::uint32_t>(own->size());
+    m_extra = std::make_unique<Extra>(Extra{std::move(own), {}});
+    m_rawEndAdded = false;
+    Classify();
 }
 
 void IniLine::Classify()
 {
-    const std::string_view text = m_text;
+    const std::string_view text = Text();
     m_kind = IniLineKind::Other;
     m_nameBegin = m_nameSize = m_valueBegin = m_valueSize = 0;
     const std::size_t first = SkipBlanks(text, 0);
@@ -193,20 +221,14 @@ void IniLine::Classify()
 
 std::string_view IniLine::Value() const
 {
-    return UnquoteIniValue(m_text.substr(m_valueBegin, m_valueSize));
+    return UnquoteIniValue({m_data + m_valueBegin, m_valueSize});
 }
 
 void IniLine::SetValue(std::string_view value)
 {
-    std::string text(m_text.substr(0, m_valueBegin));
+    std::string text(Text().substr(0, m_valueBegin));
     text += value;
-    auto own = std::make_shared<const std::string>(std::move(text));
-    m_text = *own;
-    m_own = std::move(own);
-    m_rawData = nullptr;
-    m_rawSize = 0;
-    m_rawEndAdded = false;
-    Classify();
+    KeepOwn(std::make_shared<const std::string>(std::move(text)));
 }
 
 void IniLine::EnsureEnd()
@@ -214,20 +236,20 @@ void IniLine::EnsureEnd()
     if (m_end != IniLineEnd::None)
         return;
     m_end = IniLineEnd::CrLf;
-    m_rawEndAdded = m_rawSize != 0;
+    m_rawEndAdded = !Raw().empty();
 }
 
 void IniLine::AppendTo(std::string& out, IniEncoding encoding) const
 {
     if (encoding == IniEncoding::Ansi) {
-        out += m_text;
+        out += Text();
         out += EndText(m_end);
-    } else if (m_rawSize != 0) {
+    } else if (!Raw().empty()) {
         out += Raw();
         if (m_rawEndAdded)
             out += AnsiToUtf16Le(EndText(m_end));
     } else {
-        out += AnsiToUtf16Le(m_text);
+        out += AnsiToUtf16Le(Text());
         out += AnsiToUtf16Le(EndText(m_end));
     }
 }

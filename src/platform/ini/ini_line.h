@@ -28,13 +28,24 @@ public:
     // A line the program makes: it keeps its text.
     static IniLine Made(std::string text, IniLineEnd end);
 
+    IniLine(const IniLine& other);
+    IniLine& operator=(const IniLine& other);
+    IniLine(IniLine&&) noexcept = default;
+    IniLine& operator=(IniLine&&) noexcept = default;
+    ~IniLine() = default;
+
     IniLineKind Kind() const { return m_kind; }
     IniLineEnd End() const { return m_end; }
-    std::string_view Text() const { return m_text; }
+    std::string_view Text() const { return {m_data, m_size}; }
     // The section name of a header, or the key name of a key line: trimmed, as spelt.
-    std::string_view Name() const { return m_text.substr(m_nameBegin, m_nameSize); }
+    std::string_view Name() const { return {m_data + m_nameBegin, m_nameSize}; }
     // The value of a key line, trimmed, with one pair of matching outer quotes removed.
     std::string_view Value() const;
+
+    // True for the first key line of its name in its section: the line a read by that
+    // name finds. Kept by the document's index.
+    bool FirstOfName() const { return m_firstOfName; }
+    void SetFirstOfName(bool first) { m_firstOfName = first; }
 
     // Replaces the value from where the old value starts to the end of the line; the
     // key's spelling and everything before the value stay, and so does the line end.
@@ -45,15 +56,22 @@ public:
     void AppendTo(std::string& out, IniEncoding encoding) const;
 
 private:
+    // What only some lines have: the text of a made or changed line (shared by copies,
+    // never changed in place), and a UTF-16LE line's bytes as read.
+    struct Extra {
+        std::shared_ptr<const std::string> own;
+        std::string_view raw;
+    };
+
     void Classify();
-    std::string_view Raw() const { return {m_rawData, m_rawSize}; }
+    std::string_view Raw() const { return m_extra ? m_extra->raw : std::string_view(); }
+    void KeepOwn(std::shared_ptr<const std::string> own);
 
     // Kept small: a library has tens of thousands of lines, and a parse writes them all.
-    std::string_view m_text;
-    // The text of a made or changed line; shared by copies, never changed in place.
-    std::shared_ptr<const std::string> m_own;
-    const char* m_rawData = nullptr; // a UTF-16LE line's bytes as read
-    std::uint32_t m_rawSize = 0;
+    // The usual line, read from an ANSI file, needs nothing but these.
+    const char* m_data = nullptr;
+    std::unique_ptr<Extra> m_extra;
+    std::uint32_t m_size = 0;
     std::uint32_t m_nameBegin = 0;
     std::uint32_t m_nameSize = 0;
     std::uint32_t m_valueBegin = 0;
@@ -61,6 +79,7 @@ private:
     IniLineEnd m_end;
     IniLineKind m_kind = IniLineKind::Other;
     bool m_rawEndAdded = false; // EnsureEnd gave a raw line its CR LF
+    bool m_firstOfName = false;
 };
 
 // The lines of some file bytes, with the buffers they point into.

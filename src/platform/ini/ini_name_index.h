@@ -26,9 +26,10 @@ public:
             Rehash(SlotsFor(count));
     }
 
-    // Records `position` for the trimmed `name` unless the name is there already.
+    // Records `position` for the trimmed `name` unless the name is there already; true
+    // when it was recorded.
     template <typename NameAt>
-    void Add(std::string_view name, std::uint32_t position, NameAt nameAt)
+    bool Add(std::string_view name, std::uint32_t position, NameAt nameAt)
     {
         if (Crowded(m_count + 1))
             Rehash(SlotsFor(m_count + 1));
@@ -38,10 +39,10 @@ public:
             if (slot.position == kEmpty) {
                 slot = {hash, position};
                 ++m_count;
-                return;
+                return true;
             }
             if (slot.hash == hash && IniFoldedEqual(nameAt(slot.position), name))
-                return;
+                return false;
         }
     }
 

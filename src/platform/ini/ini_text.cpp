@@ -43,15 +43,6 @@ unsigned char Upper(char c)
 
 } // namespace
 
-std::string_view TrimIni(std::string_view text)
-{
-    while (!text.empty() && IsIniBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsIniBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string FoldIniName(std::string_view name)
 {
     name = TrimIni(name);
@@ -117,17 +108,21 @@ std::uint64_t TailWord(const char* end, std::size_t size, std::size_t rest)
 
 } // namespace
 
+// Word by word, folded as the hash folds: names are short, and a lookup compares at
+// least one name.
 bool IniFoldedEqual(std::string_view trimmedA, std::string_view trimmedB)
 {
-    if (trimmedA.size() != trimmedB.size())
+    const std::size_t size = trimmedA.size();
+    if (size != trimmedB.size())
         return false;
-    if (trimmedA == trimmedB)
-        return true;
-    for (std::size_t i = 0; i < trimmedA.size(); ++i) {
-        if (trimmedA[i] != trimmedB[i] && Upper(trimmedA[i]) != Upper(trimmedB[i]))
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        if (FoldWord(LoadWord(trimmedA.data() + at)) != FoldWord(LoadWord(trimmedB.data() + at)))
             return false;
     }
-    return true;
+    const std::size_t rest = size - at;
+    return FoldWord(TailWord(trimmedA.data() + size, size, rest)) ==
+           FoldWord(TailWord(trimmedB.data() + size, size, rest));
 }
 
 std::uint32_t IniFoldedHash(std::string_view trimmed)

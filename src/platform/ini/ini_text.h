@@ -13,7 +13,14 @@ inline bool IsIniBlank(char c)
 }
 
 // `text` without leading and trailing blanks.
-std::string_view TrimIni(std::string_view text);
+inline std::string_view TrimIni(std::string_view text)
+{
+    while (!text.empty() && IsIniBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsIniBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 // A name in the form in which names are compared: trimmed, and every letter of
 // Windows-1252 in upper case, so "Root", " root " and "ROOT" give the same text.

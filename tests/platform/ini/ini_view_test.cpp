@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/core/table_helpers.h"
 
@@ -101,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefgh2", "<default>"},
         NameCase{"a name differing only in its sixteenth letter is another name",
                  "[s]\r\nabcdefghijklmno1=v\r\n", "s", "abcdefghijklmno2", "<default>"},
+        NameCase{"a short name matches in either case", "[s]\r\nxY=v\r\n", "s", "Xy", "v"},
+        NameCase{"a name of eight letters differing in its last is another name", "[s]\r\nabcdefgh=v\r\n", "s",
+                 "abcdefgX", "<default>"},
         NameCase{"a name that is the start of another is another name", "[s]\r\nabcdefghi=v\r\n", "s", "abcdefgh",
                  "<default>"},
         NameCase{"accented letters in a long name match in either case",
@@ -142,6 +148,32 @@ TEST_F(IniViewTest, FindsEveryKeyOfALargeSectionAndTheFirstOfTwinNames)
         ASSERT_EQ(view.ReadString("s", "Key" + std::to_string(i), "-"), std::to_string(i)) << i;
     EXPECT_EQ(view.ReadString("s", "key17", "-"), "17");
     EXPECT_EQ(view.ReadString("s", "key3000", "-"), "-");
+}
+
+// Keys read one after another are looked for among the lines around the one read
+// before; a line there with the same name is found only when it is the first of its name.
+TEST_F(IniViewTest, AReadNextToThePreviousOneStillFindsTheFirstOfItsName)
+{
+    WriteAsAnotherProgram("[s]\r\na=1\r\nb=2\r\nB=twin\r\nc=3\r\n;x\r\nA=later\r\n[t]\r\nc=other\r\nb=other\r\n");
+    IniFile ini(Path());
+    const IniView view = ini.View();
+    const std::vector<std::pair<std::string, std::string>> reads{
+        {"b", "2"}, {"c", "3"}, {"a", "1"}, {"B", "2"}, {"b", "2"}, {"c", "3"}, {"missing", "-"}, {"a", "1"}};
+    for (const auto& [key, value] : reads)
+        EXPECT_EQ(view.ReadString("s", key, "-"), value) << key;
+    EXPECT_EQ(view.ReadString("t", "b", "-"), "other");
+    EXPECT_EQ(view.ReadString("s", "c", "-"), "3");
+
+    // Without the first of two twins, the second one is read; a key added after the
+    // section's last key is found next to it.
+    IniTransaction transaction(ini);
+    ini.DeleteKey("s", "a");
+    ini.DeleteKey("s", "b");
+    ini.WriteString("s", "d", "4");
+    const IniView changed = ini.View();
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"c", "3"}, {"a", "later"}, {"b", "twin"}, {"d", "4"}, {"A", "later"}})
+        EXPECT_EQ(changed.ReadString("s", key, "-"), value) << key;
 }
 
 } // namespace
