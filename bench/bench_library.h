@@ -4,6 +4,7 @@
 // each (all six keys per entry, Windows-1252, CR LF; about 1.5 MB) or another size, and
 // an empty adapter file, so the window starts without a discovery run.
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -31,14 +32,35 @@ inline std::string BenchLibrary(int nodes = 26, int entries = 400)
     return text;
 }
 
+// The temporary folders this process made, removed when it ends normally (a measured
+// child that ends at once leaves them to the parent that made them).
+struct BenchFolders {
+    std::vector<std::string> made;
+    ~BenchFolders()
+    {
+        std::error_code ignored;
+        for (const std::string& folder : made)
+            std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+// A fresh temporary folder named after `prefix`, removed when the process ends; ends
+// in '/'.
+inline std::string MakeBenchFolder(const std::string& prefix)
+{
+    static BenchFolders folders;
+    std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("no temporary folder");
+    folders.made.push_back(pattern);
+    return pattern + "/";
+}
+
 // A fresh folder with the adapter file and, unless `entries` is 0, a library of
 // `nodes` x `entries`; ends in '/'.
 inline std::string MakeBenchProgramFolder(int nodes, int entries)
 {
-    char pattern[] = "/tmp/tavolin_bench_XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("no temporary folder");
-    const std::string path = std::string(pattern) + "/";
+    const std::string path = MakeBenchFolder("tavolin_bench");
     if (entries > 0)
         std::ofstream(path + "config.ini", std::ios::binary) << BenchLibrary(nodes, entries);
     std::ofstream(path + GetPCName() + ".ini", std::ios::binary) << "";

@@ -44,8 +44,7 @@ const std::string& Version(int which)
 const std::string& LibraryPath()
 {
     static const std::string path = [] {
-        char folder[] = "/tmp/ini_bench_XXXXXX";
-        const std::string file = std::string(mkdtemp(folder)) + "/config.ini";
+        const std::string file = MakeBenchFolder("ini_bench") + "config.ini";
         std::ofstream(file, std::ios::binary) << Version(0);
         while (!IniSnapshot::Read(file, nullptr).trusted)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

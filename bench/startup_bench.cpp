@@ -5,14 +5,17 @@
 //   ratio               library of 26 nodes x 400 entries (10,426 items); goal at most 2.5
 //   ratio_1000          library of 10 nodes x 100 entries; goal at most 1.3
 //   ratio_no_library    no library: what the window itself costs
+//   ratio_one_label     a main window with one label: what showing any text costs
+//                       (the font system starts with the first text)
 // GrowthRatio: 26 x 4000 entries (14 MB) against 26 x 400 until the window shows; goal
 // at most 12 (ten times the entries, no step worse than linear).
 //
 // The benchmark runs itself as the measured program ("--child tavolin <folder>" or
-// "--child empty <folder>"); the child ends the moment its window has painted once.
+// "--child empty|label <folder>"); the child ends the moment its window has painted once.
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -55,6 +58,8 @@ int RunChild(int argc, char** argv, const std::string& which, const std::string&
         window = std::make_unique<TFMain>(folder, std::move(readAhead));
     } else {
         window = std::make_unique<QMainWindow>();
+        if (which == "label")
+            window->setCentralWidget(new QLabel(QStringLiteral("Netzwerk-Adapter")));
     }
     window->installEventFilter(&exitOnPaint);
     window->show();
@@ -127,15 +132,18 @@ void BM_StartupRatio(benchmark::State& state)
     double tavolin = 0;
     double tavolin1000 = 0;
     double withoutLibrary = 0;
+    double oneLabel = 0;
     for (auto _ : state) {
         empty += RunOnce("empty", BenchEmptyProgramFolder());
         tavolin += RunOnce("tavolin", BenchProgramFolder());
         tavolin1000 += RunOnce("tavolin", Bench1000Folder());
         withoutLibrary += RunOnce("tavolin", BenchEmptyProgramFolder());
+        oneLabel += RunOnce("label", BenchEmptyProgramFolder());
     }
     state.counters["ratio"] = tavolin / empty;
     state.counters["ratio_1000"] = tavolin1000 / empty;
     state.counters["ratio_no_library"] = withoutLibrary / empty;
+    state.counters["ratio_one_label"] = oneLabel / empty;
 }
 BENCHMARK(BM_StartupRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
