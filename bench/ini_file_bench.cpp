@@ -129,6 +129,8 @@ void TreeLoadPerParse(benchmark::State& state)
     }
     state.counters["reads"] = reads;
     state.counters["ratio"] = load / parse;
+    state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = 1000 * parse / static_cast<double>(state.iterations());
 }
 
 void BM_TreeLoadPerParse(benchmark::State& state)

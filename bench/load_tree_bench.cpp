@@ -81,6 +81,8 @@ void BM_LoadTreePerParse(benchmark::State& state)
         parse += Seconds(start);
     }
     state.counters["ratio"] = load / parse;
+    state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = 1000 * parse / static_cast<double>(state.iterations());
     state.counters["ratio_with_parse"] = (load + parse) / parse;
 }
 BENCHMARK(BM_LoadTreePerParse)->Unit(benchmark::kMillisecond);
@@ -103,6 +105,8 @@ void BM_ReloadAfterSavePerParse(benchmark::State& state)
         parse += Seconds(start);
     }
     state.counters["ratio"] = reload / parse;
+    state.counters["reload_ms"] = 1000 * reload / static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = 1000 * parse / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReloadAfterSavePerParse)->Unit(benchmark::kMillisecond);
 
