@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <optional>
 #include <utility>
 
 #include "gui/tfmain.h"
@@ -21,6 +20,18 @@ QTreeWidgetItem* MakeItem(LibraryItem&& item)
     return new ConfigItem(FromAnsi(item.Title), std::move(item.Record));
 }
 
+// A node's item with the items of its entries, not yet in any tree.
+QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
+{
+    QTreeWidgetItem* nodeItem = MakeItem(std::move(node.Node));
+    QList<QTreeWidgetItem*> entries;
+    entries.reserve(static_cast<qsizetype>(node.Entries.size()));
+    for (LibraryItem& entry : node.Entries)
+        entries.append(MakeItem(std::move(entry)));
+    nodeItem->addChildren(entries);
+    return nodeItem;
+}
+
 } // namespace
 
 void TFMain::LoadTree()
@@ -29,28 +40,25 @@ void TFMain::LoadTree()
     // the rebuild: its title would reach the file after the file was read.
     tree->finishEditing();
     Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
-    std::vector<LibraryNode> library;
+    QList<QTreeWidgetItem*> nodes;
     {
         // One version of the file for the whole tree, even while another computer
         // rewrites it; sorted before any item exists, so the items are made in order.
+        // The library read ahead at start comes node by node: each node's items are
+        // made while the next node is read.
         const IniView view = IniFile(ConfigIniPath).View();
-        std::optional<std::vector<LibraryNode>> readAhead = m_readAhead ? m_readAhead->Take(view) : std::nullopt;
+        const auto addNode = [&nodes](LibraryNode&& node) { nodes.append(MakeNodeItem(std::move(node))); };
+        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, addNode);
         m_readAhead.reset();
-        library = readAhead ? std::move(*readAhead) : LoadSortedLibrary(view);
+        if (!readAhead) {
+            qDeleteAll(nodes);
+            nodes.clear();
+            for (LibraryNode& node : LoadSortedLibrary(view))
+                addNode(std::move(node));
+        }
     }
     tree->setUpdatesEnabled(false);
     tree->clear();
-    QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(static_cast<qsizetype>(library.size()));
-    for (LibraryNode& node : library) {
-        QTreeWidgetItem* nodeItem = MakeItem(std::move(node.Node));
-        QList<QTreeWidgetItem*> entries;
-        entries.reserve(static_cast<qsizetype>(node.Entries.size()));
-        for (LibraryItem& entry : node.Entries)
-            entries.append(MakeItem(std::move(entry)));
-        nodeItem->addChildren(entries);
-        nodes.append(nodeItem);
-    }
     tree->addTopLevelItems(nodes); // in sorted order already
     // Only the nodes open: expandAll would also mark each of thousands of entries,
     // which have nothing to show, as expanded.

@@ -51,6 +51,16 @@ void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
 void SortLibrary(std::vector<LibraryNode>& library)
 {
     for (LibraryNode& node : library)
-        SortByTitle(node.Entries, [](const LibraryItem& entry) -> const std::string& { return entry.Title; });
-    SortByTitle(library, [](const LibraryNode& node) -> const std::string& { return node.Node.Title; });
+        SortEntries(node.Entries);
+    SortNodes(library);
+}
+
+void SortNodes(std::vector<LibraryNode>& nodes)
+{
+    SortByTitle(nodes, [](const LibraryNode& node) -> const std::string& { return node.Node.Title; });
+}
+
+void SortEntries(std::vector<LibraryItem>& entries)
+{
+    SortByTitle(entries, [](const LibraryItem& entry) -> const std::string& { return entry.Title; });
 }

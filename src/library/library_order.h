@@ -9,3 +9,7 @@
 // their file order. Each title's collation key is built once, so a library of
 // thousands of entries sorts without a collation per comparison.
 void SortLibrary(std::vector<LibraryNode>& library);
+
+// The same order for the nodes alone, or for the entries of one node.
+void SortNodes(std::vector<LibraryNode>& nodes);
+void SortEntries(std::vector<LibraryItem>& entries);

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <future>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/library_reader.h"
@@ -15,27 +18,42 @@ std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini);
 
 // The first load of the tree, done ahead on a thread of its own while the window is
 // being built: at start reading and sorting a large library would otherwise wait for
-// the window, and the window for them. The destructor waits for the thread (as the
-// future of std::async does).
+// the window, and the window for them. The nodes are handed over one by one as each is
+// read and sorted, so the window builds the items of one node while the next is read.
 class LibraryReadAhead {
 public:
     // Starts reading the library file at `path`.
     explicit LibraryReadAhead(const std::string& path);
+    // Stops after the node being read, and waits for the thread.
+    ~LibraryReadAhead();
+    LibraryReadAhead(const LibraryReadAhead&) = delete;
+    LibraryReadAhead& operator=(const LibraryReadAhead&) = delete;
 
-    // The library read ahead, waiting for it, when `current` is the version of the file
-    // it was read from; nullopt when the file has changed since, when the read ahead
-    // failed (the caller's own load meets the error again and reports it) and on every
-    // later call.
+    // Calls `take` for every node of the library read ahead, in the tree's order, each
+    // as soon as it is ready, when `current` is the version of the file it was read
+    // from; true when every node was given. False when the file has changed since (then
+    // nothing is given), when the read ahead failed (then some nodes may have been
+    // given: the caller drops them, loads again and meets the error itself), and on
+    // every later call.
+    bool TakeEach(const IniView& current, const std::function<void(LibraryNode&&)>& take);
+    // The whole library at once, as TakeEach gives it; nullopt where that gives false.
     std::optional<std::vector<LibraryNode>> Take(const IniView& current);
 
 private:
-    struct Loaded {
-        IniView view;
-        std::vector<LibraryNode> library;
-    };
+    void Run(const std::string& path);
+    bool Publish(std::size_t node, std::vector<LibraryItem> entries);
 
-    std::future<Loaded> m_loaded;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<IniView> m_view;   // the version read, once its nodes are known
+    std::vector<LibraryNode> m_nodes; // in the tree's order; entries added node by node
+    std::size_t m_ready = 0;          // nodes whose entries are read and sorted
+    bool m_failed = false;
+    bool m_stop = false;  // nobody takes the rest
+    bool m_taken = false; // TakeEach was called
+    std::thread m_thread; // last: it starts once everything above exists
 };
 
-// Starts reading the library (config.ini) of the program folder.
+// Starts reading the library (config.ini) of the program folder; null when no thread
+// can be started.
 std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder);

@@ -46,6 +46,8 @@ LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string
     return item;
 }
 
+} // namespace
+
 std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
 {
     std::vector<LibraryItem> entries;
@@ -59,14 +61,20 @@ std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& sect
     }
 }
 
-} // namespace
-
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
 {
     return ReadLibrary(ini.View());
 }
 
 std::vector<LibraryNode> ReadLibrary(const IniView& ini)
+{
+    std::vector<LibraryNode> nodes = ReadNodes(ini);
+    for (LibraryNode& node : nodes)
+        node.Entries = ReadEntries(ini, node.Node.Record.Section);
+    return nodes;
+}
+
+std::vector<LibraryNode> ReadNodes(const IniView& ini)
 {
     std::vector<LibraryNode> nodes;
     for (int position = 0; position < NodeLetterCount; ++position) {
@@ -77,7 +85,6 @@ std::vector<LibraryNode> ReadLibrary(const IniView& ini)
         LibraryNode node;
         node.Node.Title = title;
         node.Node.Record.Section = section;
-        node.Entries = ReadEntries(ini, section);
         nodes.push_back(std::move(node));
     }
     return nodes;

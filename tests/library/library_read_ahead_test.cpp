@@ -1,6 +1,8 @@
 #include "library/library_read_ahead.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/ini/ini_file.h"
 #include "support/core/library_file.h"
@@ -52,6 +54,45 @@ TEST(LibraryReadAhead, AMissingFileIsAnEmptyLibrary)
     const auto library = ahead.Take(IniFile(missing).View());
     ASSERT_TRUE(library.has_value());
     EXPECT_TRUE(library->empty());
+}
+
+// The window builds the items of each node as it comes: every node with all its
+// entries, in the tree's order, as the whole library loads.
+TEST(LibraryReadAhead, GivesTheNodesOneByOneInTheTreesOrder)
+{
+    std::vector<std::string> lines;
+    for (const char letter : std::string("ABCDEF")) {
+        lines.push_back(std::string("[") + letter + "]");
+        lines.push_back(std::string("Root=Standort ") + static_cast<char>('Z' - (letter - 'A')));
+        for (int n = 0; n < 50; ++n)
+            lines.push_back(std::to_string(n) + "Titel=Platz " + std::to_string((n * 7) % 50));
+    }
+    const LibraryFile file(lines);
+    LibraryReadAhead ahead(file.path());
+    std::vector<LibraryNode> given;
+    ASSERT_TRUE(ahead.TakeEach(IniFile(file.path()).View(), [&given](LibraryNode&& node) {
+        EXPECT_EQ(node.Entries.size(), 50u) << node.Node.Title;
+        given.push_back(std::move(node));
+    }));
+    EXPECT_EQ(Titles(given), Titles(LoadSortedLibrary(IniFile(file.path()).View())));
+    EXPECT_EQ(given.front().Node.Title, "Standort U");
+    EXPECT_FALSE(ahead.TakeEach(IniFile(file.path()).View(), [](LibraryNode&&) { FAIL() << "given twice"; }));
+}
+
+// A window that never loads (it failed to start) ends the read ahead without waiting
+// for the rest of a large library.
+TEST(LibraryReadAhead, EndsWhenNothingIsTaken)
+{
+    std::vector<std::string> lines;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        lines.push_back(std::string("[") + letter + "]");
+        lines.push_back("Root=Standort");
+        for (int n = 0; n < 400; ++n)
+            lines.push_back(std::to_string(n) + "Titel=Platz");
+    }
+    const LibraryFile file(lines);
+    for (int i = 0; i < 20; ++i)
+        LibraryReadAhead ahead(file.path());
 }
 
 } // namespace

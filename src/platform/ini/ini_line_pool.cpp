@@ -1,13 +1,12 @@
 #include "platform/ini/ini_line_pool.h"
 
-#include <algorithm>
 #include <mutex>
 
 namespace IniLinePool {
 namespace {
 
-// Room for the line tables of a library of some 100,000 lines; a larger file's tables
-// go back to the system.
+// Room for the line tables of two versions of a library of 10,000 entries (five
+// megabytes); a larger file's tables go back to the system.
 constexpr std::size_t kMaxKeptLines = 128 * 1024;
 // Tables too small to be worth keeping: their memory is reused by the allocator anyway.
 constexpr std::size_t kMinKeptLines = 256;
