@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
+#include <memory>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/collation.h"
@@ -44,7 +46,42 @@ bool TextLess(const QString& a, const QString& b)
     }
 }
 
+// A node item made ahead, deleted with it unless taken.
+class NodeItems final : public MadeNode {
+public:
+    explicit NodeItems(QTreeWidgetItem* item) : m_item(item) {}
+    ~NodeItems() override { delete m_item; }
+    NodeItems(const NodeItems&) = delete;
+    NodeItems& operator=(const NodeItems&) = delete;
+
+    QTreeWidgetItem* Release() { return std::exchange(m_item, nullptr); }
+
+private:
+    QTreeWidgetItem* m_item;
+};
+
 } // namespace
+
+QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
+{
+    auto* nodeItem = new ConfigItem(FromAnsi(node.Node.Title), std::move(node.Node.Record));
+    QList<QTreeWidgetItem*> entries;
+    entries.reserve(static_cast<qsizetype>(node.Entries.size()));
+    for (LibraryItem& entry : node.Entries)
+        entries.append(new ConfigItem(FromAnsi(entry.Title), std::move(entry.Record)));
+    nodeItem->addChildren(entries);
+    return nodeItem;
+}
+
+std::unique_ptr<MadeNode> MakeNodeItems(LibraryNode&& node)
+{
+    return std::make_unique<NodeItems>(MakeNodeItem(std::move(node)));
+}
+
+QTreeWidgetItem* TakeNodeItem(MadeNode& made)
+{
+    return static_cast<NodeItems&>(made).Release();
+}
 
 ConfigItem::ConfigItem(const QString& text, Tdaten record)
     : QTreeWidgetItem(QStringList{text}, Type), m_record(std::move(record))

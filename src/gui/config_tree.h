@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "library/library_read_ahead.h"
+#include "library/library_reader.h"
 #include "library/tdaten.h"
 
 // A tree item that owns the record of its node or entry and sorts by its text in
@@ -23,6 +25,14 @@ public:
 private:
     Tdaten m_record;
 };
+
+// The item of a node with the items of its entries, in the node's order, not yet in
+// any tree. Touches nothing shared, so it may be made on any thread.
+QTreeWidgetItem* MakeNodeItem(LibraryNode&& node);
+// The same as the read ahead of the library makes it (see LibraryReadAhead), and the
+// node item of what it made; the caller of TakeNodeItem owns the item.
+std::unique_ptr<MadeNode> MakeNodeItems(LibraryNode&& node);
+QTreeWidgetItem* TakeNodeItem(MadeNode& made);
 
 // The configuration tree: two levels, kept sorted by text (also after an in-place
 // edit), titles editable in place.

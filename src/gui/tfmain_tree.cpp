@@ -15,23 +15,6 @@ namespace {
 constexpr int ProgressPanel = 1;
 constexpr qsizetype GatewayCutLength = 20;
 
-QTreeWidgetItem* MakeItem(LibraryItem&& item)
-{
-    return new ConfigItem(FromAnsi(item.Title), std::move(item.Record));
-}
-
-// A node's item with the items of its entries, not yet in any tree.
-QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
-{
-    QTreeWidgetItem* nodeItem = MakeItem(std::move(node.Node));
-    QList<QTreeWidgetItem*> entries;
-    entries.reserve(static_cast<qsizetype>(node.Entries.size()));
-    for (LibraryItem& entry : node.Entries)
-        entries.append(MakeItem(std::move(entry)));
-    nodeItem->addChildren(entries);
-    return nodeItem;
-}
-
 } // namespace
 
 void TFMain::LoadTree()
@@ -44,17 +27,17 @@ void TFMain::LoadTree()
     {
         // One version of the file for the whole tree, even while another computer
         // rewrites it; sorted before any item exists, so the items are made in order.
-        // The library read ahead at start comes node by node: each node's items are
-        // made while the next node is read.
+        // The library read ahead at start comes node by node, its items made here
+        // while the next node is read, and by the read ahead once it has read all.
         const IniView view = IniFile(ConfigIniPath).View();
-        const auto addNode = [&nodes](LibraryNode&& node) { nodes.append(MakeNodeItem(std::move(node))); };
-        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, addNode);
+        const auto takeNode = [&nodes](std::unique_ptr<MadeNode> made) { nodes.append(TakeNodeItem(*made)); };
+        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, takeNode);
         m_readAhead.reset();
         if (!readAhead) {
             qDeleteAll(nodes);
             nodes.clear();
             for (LibraryNode& node : LoadSortedLibrary(view))
-                addNode(std::move(node));
+                nodes.append(MakeNodeItem(std::move(node)));
         }
     }
     tree->setUpdatesEnabled(false);

@@ -13,7 +13,20 @@ std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini)
     return library;
 }
 
-LibraryReadAhead::LibraryReadAhead(const std::string& path) : m_thread([this, path] { Run(path); }) {}
+namespace {
+
+// A node as read, for a read ahead without a maker.
+struct HeldNode final : MadeNode {
+    explicit HeldNode(LibraryNode&& read) : node(std::move(read)) {}
+    LibraryNode node;
+};
+
+} // namespace
+
+LibraryReadAhead::LibraryReadAhead(const std::string& path, NodeMaker make)
+    : m_make(std::move(make)), m_thread([this, path] { Run(path); })
+{
+}
 
 LibraryReadAhead::~LibraryReadAhead()
 {
@@ -38,6 +51,8 @@ void LibraryReadAhead::Run(const std::string& path)
         {
             const std::lock_guard lock(m_mutex);
             m_view = view;
+            m_made.resize(nodes.size());
+            m_back = nodes.size();
             m_nodes = std::move(nodes);
         }
         m_changed.notify_all();
@@ -47,6 +62,8 @@ void LibraryReadAhead::Run(const std::string& path)
             if (!Publish(node, std::move(entries)))
                 return;
         }
+        if (m_make)
+            MakeFromTheBack();
     } catch (...) {
         {
             const std::lock_guard lock(m_mutex);
@@ -70,7 +87,29 @@ bool LibraryReadAhead::Publish(std::size_t node, std::vector<LibraryItem> entrie
     return true;
 }
 
-bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void(LibraryNode&&)>& take)
+// Takes the last node nobody has taken yet, until the taker's front reaches it.
+void LibraryReadAhead::MakeFromTheBack()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop && m_back > m_front) {
+        const std::size_t node = --m_back;
+        LibraryNode taken = std::move(m_nodes[node]);
+        lock.unlock();
+        std::unique_ptr<MadeNode> made = Make(std::move(taken));
+        lock.lock();
+        m_made[node] = std::move(made);
+        m_changed.notify_all();
+    }
+}
+
+std::unique_ptr<MadeNode> LibraryReadAhead::Make(LibraryNode&& node) const
+{
+    if (m_make)
+        return m_make(std::move(node));
+    return std::make_unique<HeldNode>(std::move(node));
+}
+
+bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void(std::unique_ptr<MadeNode>)>& take)
 {
     std::unique_lock lock(m_mutex);
     if (m_taken)
@@ -85,9 +124,20 @@ bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void
         m_changed.wait(lock, [this, node] { return m_ready > node || m_failed; });
         if (m_ready <= node)
             return false;
-        LibraryNode taken = std::move(m_nodes[node]);
-        lock.unlock();
-        take(std::move(taken));
+        std::unique_ptr<MadeNode> made;
+        if (node < m_back) {
+            m_front = node + 1; // from now on the thread leaves this node alone
+            LibraryNode taken = std::move(m_nodes[node]);
+            lock.unlock();
+            made = Make(std::move(taken));
+        } else {
+            m_changed.wait(lock, [this, node] { return m_made[node] != nullptr || m_failed; });
+            if (!m_made[node])
+                return false;
+            made = std::move(m_made[node]);
+            lock.unlock();
+        }
+        take(std::move(made));
         lock.lock();
     }
     return true;
@@ -95,16 +145,21 @@ bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void
 
 std::optional<std::vector<LibraryNode>> LibraryReadAhead::Take(const IniView& current)
 {
+    if (m_make)
+        return std::nullopt; // what was made is not a node as read
     std::vector<LibraryNode> library;
-    if (!TakeEach(current, [&library](LibraryNode&& node) { library.push_back(std::move(node)); }))
+    const bool taken = TakeEach(current, [&library](std::unique_ptr<MadeNode> made) {
+        library.push_back(std::move(static_cast<HeldNode&>(*made).node));
+    });
+    if (!taken)
         return std::nullopt;
     return library;
 }
 
-std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder)
+std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make)
 {
     try {
-        return std::make_unique<LibraryReadAhead>(programFolder + ConfigKeys::ConfigFileName);
+        return std::make_unique<LibraryReadAhead>(programFolder + ConfigKeys::ConfigFileName, std::move(make));
     } catch (const std::system_error&) {
         return nullptr; // no thread to be had: the window reads the library itself
     }

@@ -16,38 +16,56 @@
 // (ReadLibrary), in the tree's order (SortLibrary).
 std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini);
 
+// What a taker makes of a node (the window: the node's tree items). Made on whichever
+// thread gets to the node first.
+class MadeNode {
+public:
+    virtual ~MadeNode() = default;
+};
+using NodeMaker = std::function<std::unique_ptr<MadeNode>(LibraryNode&&)>;
+
 // The first load of the tree, done ahead on a thread of its own while the window is
 // being built: at start reading and sorting a large library would otherwise wait for
 // the window, and the window for them. The nodes are handed over one by one as each is
-// read and sorted, so the window builds the items of one node while the next is read.
+// read and sorted, so the taker makes one node while the next is read; once everything
+// is read, the thread makes nodes from the back while the taker makes them from the
+// front.
 class LibraryReadAhead {
 public:
-    // Starts reading the library file at `path`.
-    explicit LibraryReadAhead(const std::string& path);
-    // Stops after the node being read, and waits for the thread.
+    // Starts reading the library file at `path`. `make` turns a node into what the
+    // taker needs; without it nodes are given as they are read (see Take).
+    explicit LibraryReadAhead(const std::string& path, NodeMaker make = {});
+    // Stops after the node being read or made, and waits for the thread.
     ~LibraryReadAhead();
     LibraryReadAhead(const LibraryReadAhead&) = delete;
     LibraryReadAhead& operator=(const LibraryReadAhead&) = delete;
 
-    // Calls `take` for every node of the library read ahead, in the tree's order, each
-    // as soon as it is ready, when `current` is the version of the file it was read
-    // from; true when every node was given. False when the file has changed since (then
-    // nothing is given), when the read ahead failed (then some nodes may have been
-    // given: the caller drops them, loads again and meets the error itself), and on
-    // every later call.
-    bool TakeEach(const IniView& current, const std::function<void(LibraryNode&&)>& take);
+    // Calls `take` with what was made of every node of the library read ahead, in the
+    // tree's order, each as soon as it is ready, when `current` is the version of the
+    // file it was read from; true when every node was given. False when the file has
+    // changed since (then nothing is given), when the read ahead failed (then some nodes
+    // may have been given: the caller drops them, loads again and meets the error
+    // itself), and on every later call.
+    bool TakeEach(const IniView& current, const std::function<void(std::unique_ptr<MadeNode>)>& take);
     // The whole library at once, as TakeEach gives it; nullopt where that gives false.
+    // For a read ahead without a maker.
     std::optional<std::vector<LibraryNode>> Take(const IniView& current);
 
 private:
     void Run(const std::string& path);
     bool Publish(std::size_t node, std::vector<LibraryItem> entries);
+    void MakeFromTheBack();
+    std::unique_ptr<MadeNode> Make(LibraryNode&& node) const;
 
+    NodeMaker m_make;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<IniView> m_view;   // the version read, once its nodes are known
     std::vector<LibraryNode> m_nodes; // in the tree's order; entries added node by node
+    std::vector<std::unique_ptr<MadeNode>> m_made; // made by the thread, by node
     std::size_t m_ready = 0;          // nodes whose entries are read and sorted
+    std::size_t m_front = 0;          // nodes before this one are the taker's to make
+    std::size_t m_back = 0;           // nodes from this one on are the thread's to make
     bool m_failed = false;
     bool m_stop = false;  // nobody takes the rest
     bool m_taken = false; // TakeEach was called
@@ -56,4 +74,4 @@ private:
 
 // Starts reading the library (config.ini) of the program folder; null when no thread
 // can be started.
-std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder);
+std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make = {});

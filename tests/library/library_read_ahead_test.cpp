@@ -1,6 +1,10 @@
 #include "library/library_read_ahead.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -56,9 +60,21 @@ TEST(LibraryReadAhead, AMissingFileIsAnEmptyLibrary)
     EXPECT_TRUE(library->empty());
 }
 
-// The window builds the items of each node as it comes: every node with all its
-// entries, in the tree's order, as the whole library loads.
-TEST(LibraryReadAhead, GivesTheNodesOneByOneInTheTreesOrder)
+// A node as the maker of a test makes it: with the thread that made it.
+struct RecordedNode final : MadeNode {
+    LibraryNode node;
+    std::thread::id madeBy;
+};
+
+std::unique_ptr<MadeNode> Record(LibraryNode&& node)
+{
+    auto made = std::make_unique<RecordedNode>();
+    made->node = std::move(node);
+    made->madeBy = std::this_thread::get_id();
+    return made;
+}
+
+std::vector<std::string> SixNodes()
 {
     std::vector<std::string> lines;
     for (const char letter : std::string("ABCDEF")) {
@@ -67,16 +83,45 @@ TEST(LibraryReadAhead, GivesTheNodesOneByOneInTheTreesOrder)
         for (int n = 0; n < 50; ++n)
             lines.push_back(std::to_string(n) + "Titel=Platz " + std::to_string((n * 7) % 50));
     }
-    const LibraryFile file(lines);
-    LibraryReadAhead ahead(file.path());
+    return lines;
+}
+
+// The taker makes nodes from the front while the thread, once it has read everything,
+// makes them from the back; the taker gets every node, with all its entries, in the
+// tree's order. Here the taker holds on to its first node until the thread has made the
+// last one.
+TEST(LibraryReadAhead, TheTakerAndTheThreadShareTheMakingInTheTreesOrder)
+{
+    const LibraryFile file(SixNodes());
+    std::mutex mutex;
+    std::condition_variable made;
+    bool lastMadeElsewhere = false;
+    const std::thread::id taker = std::this_thread::get_id();
+    LibraryReadAhead ahead(file.path(), [&](LibraryNode&& node) {
+        const bool last = node.Node.Title == "Standort Z";
+        std::unique_ptr<MadeNode> recorded = Record(std::move(node));
+        {
+            const std::lock_guard lock(mutex);
+            lastMadeElsewhere = lastMadeElsewhere || (last && std::this_thread::get_id() != taker);
+        }
+        made.notify_all();
+        return recorded;
+    });
     std::vector<LibraryNode> given;
-    ASSERT_TRUE(ahead.TakeEach(IniFile(file.path()).View(), [&given](LibraryNode&& node) {
-        EXPECT_EQ(node.Entries.size(), 50u) << node.Node.Title;
-        given.push_back(std::move(node));
+    std::vector<bool> madeByTaker;
+    ASSERT_TRUE(ahead.TakeEach(IniFile(file.path()).View(), [&](std::unique_ptr<MadeNode> node) {
+        auto& recorded = static_cast<RecordedNode&>(*node);
+        if (given.empty()) {
+            std::unique_lock lock(mutex);
+            EXPECT_TRUE(made.wait_for(lock, std::chrono::seconds(10), [&] { return lastMadeElsewhere; }));
+        }
+        EXPECT_EQ(recorded.node.Entries.size(), 50u) << recorded.node.Node.Title;
+        madeByTaker.push_back(recorded.madeBy == taker);
+        given.push_back(std::move(recorded.node));
     }));
     EXPECT_EQ(Titles(given), Titles(LoadSortedLibrary(IniFile(file.path()).View())));
-    EXPECT_EQ(given.front().Node.Title, "Standort U");
-    EXPECT_FALSE(ahead.TakeEach(IniFile(file.path()).View(), [](LibraryNode&&) { FAIL() << "given twice"; }));
+    EXPECT_FALSE(madeByTaker.back());
+    EXPECT_FALSE(ahead.TakeEach(IniFile(file.path()).View(), [](std::unique_ptr<MadeNode>) { FAIL() << "twice"; }));
 }
 
 // A window that never loads (it failed to start) ends the read ahead without waiting
@@ -91,8 +136,10 @@ TEST(LibraryReadAhead, EndsWhenNothingIsTaken)
             lines.push_back(std::to_string(n) + "Titel=Platz");
     }
     const LibraryFile file(lines);
-    for (int i = 0; i < 20; ++i)
-        LibraryReadAhead ahead(file.path());
+    for (int i = 0; i < 20; ++i) {
+        LibraryReadAhead reading(file.path());
+        LibraryReadAhead making(file.path(), Record);
+    }
 }
 
 } // namespace
