@@ -1,5 +1,6 @@
 #include "library/library_read_ahead.h"
 
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -102,11 +103,16 @@ void LibraryReadAhead::MakeFromTheBack()
     }
 }
 
+// A maker that made nothing would leave the taker waiting for the node: that is a
+// failure of the read ahead, like any other.
 std::unique_ptr<MadeNode> LibraryReadAhead::Make(LibraryNode&& node) const
 {
-    if (m_make)
-        return m_make(std::move(node));
-    return std::make_unique<HeldNode>(std::move(node));
+    if (!m_make)
+        return std::make_unique<HeldNode>(std::move(node));
+    std::unique_ptr<MadeNode> made = m_make(std::move(node));
+    if (!made)
+        throw std::logic_error("the node maker made nothing");
+    return made;
 }
 
 bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void(std::unique_ptr<MadeNode>)>& take)
