@@ -49,7 +49,7 @@ protected:
 int RunChild(int argc, char** argv, const std::string& which, const std::string& folder)
 {
     // As the program's entry does: the library's reading starts before the application.
-    std::unique_ptr<LibraryReadAhead> readAhead = which == "tavolin" ? ReadLibraryAhead(folder, MakeNodeItems) : nullptr;
+    std::unique_ptr<LibraryReadAhead> readAhead = which == "tavolin" ? ReadTreeAhead(folder) : nullptr;
     QApplication app(argc, argv);
     ExitOnFirstPaint exitOnPaint;
     std::unique_ptr<QMainWindow> window;

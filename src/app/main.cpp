@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         return RunInTerminal(argc, argv);
     const std::string folder = FolderOf(ExecutablePath());
     // The library is read while the application and its window start.
-    std::unique_ptr<LibraryReadAhead> readAhead = ReadLibraryAhead(folder, MakeNodeItems);
+    std::unique_ptr<LibraryReadAhead> readAhead = ReadTreeAhead(folder);
     QApplication app(argc, argv);
     ApplyLook();
     // While a write waits for another program's lock on a library, the window repaints

@@ -73,14 +73,17 @@ QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
     return nodeItem;
 }
 
-std::unique_ptr<MadeNode> MakeNodeItems(LibraryNode&& node)
+std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder)
 {
-    return std::make_unique<NodeItems>(MakeNodeItem(std::move(node)));
+    return ReadLibraryAhead(programFolder, [](LibraryNode&& node) -> std::unique_ptr<MadeNode> {
+        return std::make_unique<NodeItems>(MakeNodeItem(std::move(node)));
+    });
 }
 
 QTreeWidgetItem* TakeNodeItem(MadeNode& made)
 {
-    return static_cast<NodeItems&>(made).Release();
+    auto* items = dynamic_cast<NodeItems*>(&made);
+    return items ? items->Release() : nullptr;
 }
 
 ConfigItem::ConfigItem(const QString& text, Tdaten record)

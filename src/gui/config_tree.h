@@ -4,6 +4,7 @@
 #include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "library/library_read_ahead.h"
 #include "library/library_reader.h"
@@ -29,9 +30,11 @@ private:
 // The item of a node with the items of its entries, in the node's order, not yet in
 // any tree. Touches nothing shared, so it may be made on any thread.
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node);
-// The same as the read ahead of the library makes it (see LibraryReadAhead), and the
-// node item of what it made; the caller of TakeNodeItem owns the item.
-std::unique_ptr<MadeNode> MakeNodeItems(LibraryNode&& node);
+// Starts reading the library of the program folder ahead, its node items made as they
+// are read (see LibraryReadAhead); null when no thread can be started.
+std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder);
+// The node item such a read ahead made, for the caller to own; nullptr for what another
+// read ahead made.
 QTreeWidgetItem* TakeNodeItem(MadeNode& made);
 
 // The configuration tree: two levels, kept sorted by text (also after an in-place

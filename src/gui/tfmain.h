@@ -37,7 +37,7 @@ class TFMain : public QMainWindow {
 public:
     // programFolder ends in '/'; the program entry passes the executable's folder.
     explicit TFMain(const std::string& programFolder, QWidget* parent = nullptr);
-    // With the library of the folder already being read (ReadLibraryAhead), so that its
+    // With the library of the folder already being read (ReadTreeAhead), so that its
     // reading overlaps the start of the application as well.
     TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
     ~TFMain() override;

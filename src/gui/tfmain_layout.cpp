@@ -62,7 +62,7 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top)
 } // namespace
 
 TFMain::TFMain(const std::string& programFolder, QWidget* parent)
-    : TFMain(programFolder, ReadLibraryAhead(programFolder, MakeNodeItems), parent)
+    : TFMain(programFolder, ReadTreeAhead(programFolder), parent)
 {
 }
 

@@ -31,7 +31,8 @@ void TFMain::LoadTree()
         // while the next node is read, and by the read ahead once it has read all.
         const IniView view = IniFile(ConfigIniPath).View();
         const auto takeNode = [&nodes](std::unique_ptr<MadeNode> made) { nodes.append(TakeNodeItem(*made)); };
-        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, takeNode);
+        // Only what ReadTreeAhead made is a node item.
+        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, takeNode) && !nodes.contains(nullptr);
         m_readAhead.reset();
         if (!readAhead) {
             qDeleteAll(nodes);

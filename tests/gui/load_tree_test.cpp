@@ -115,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeLetters,
                              return name;
                          });
 
+// The first load takes the items that the folder's read ahead made; from a read ahead
+// that made something else it loads the library itself, to the same tree.
+TEST(LoadTree, AReadAheadOfAnotherKindGivesTheSameTree)
+{
+    ProgramFolder folder;
+    folder.write("config.ini",
+                 Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]", "Root=Dach",
+                          "0Titel=Platz"}));
+    TFMain usual(folder.path());
+    TFMain other(folder.path(), std::make_unique<LibraryReadAhead>(folder.path() + "config.ini"));
+    usual.LoadTree();
+    other.LoadTree();
+    EXPECT_EQ(TreeRows(*other.tree), TreeRows(*usual.tree));
+    EXPECT_EQ(TreeRows(*usual.tree).size(), 5u);
+}
+
 TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
 {
     WindowFixture f(std::nullopt);
