@@ -6,6 +6,9 @@
 // "nTitel" and its five values are read one at a time. Against one parse (open, read,
 // parse), alternately in one loop, so the printed ratio holds on a busy machine; goal
 // at most 1.5.
+// It also prints ratio_floor: the same reads answered without any lookup (each key
+// built, each value copied, as the pattern does), added to the parse: the lowest ratio
+// an engine whose lookups cost nothing could reach.
 // KeyByKeyPerParse: the same reads each through IniFile::ReadString, which checks the
 // file on every call; for comparison.
 // WriteString: one locked, flushed replace of that file.
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "bench_library.h"
@@ -77,6 +81,38 @@ int LoadTreeReads(const Reader& ini)
     }
 }
 
+// Answers the reads of LoadTreeReads with the values a view gave them, in that order,
+// without looking anything up.
+class ReplayReader {
+public:
+    explicit ReplayReader(const IniView& view)
+    {
+        Recorder recorder{view, m_values};
+        LoadTreeReads(recorder);
+    }
+
+    std::string ReadString(const std::string&, const std::string&, const std::string&) const
+    {
+        const std::string& value = m_values[m_next];
+        m_next = (m_next + 1) % m_values.size();
+        return value;
+    }
+
+private:
+    struct Recorder {
+        const IniView& view;
+        std::vector<std::string>& values;
+
+        std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const
+        {
+            return values.emplace_back(view.ReadString(section, key, def));
+        }
+    };
+
+    std::vector<std::string> m_values;
+    mutable std::size_t m_next = 0;
+};
+
 double Seconds(const std::chrono::steady_clock::time_point& since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -110,8 +146,10 @@ template <bool kOneView>
 void TreeLoadPerParse(benchmark::State& state)
 {
     const IniFile ini(LibraryPath());
+    const ReplayReader replay(ini.View());
     double load = 0;
     double parse = 0;
+    double replayed = 0;
     int reads = 0;
     int version = 0;
     for (auto _ : state) {
@@ -126,8 +164,12 @@ void TreeLoadPerParse(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(IniSnapshot::Read(LibraryPath(), nullptr));
         parse += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LoadTreeReads(replay));
+        replayed += Seconds(start);
     }
     state.counters["reads"] = reads;
+    state.counters["ratio_floor"] = (parse + replayed) / parse;
     state.counters["ratio"] = load / parse;
     state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
     state.counters["parse_ms"] = 1000 * parse / static_cast<double>(state.iterations());

@@ -3,7 +3,9 @@
 //
 // ReloadAfterSavePerParse: what a user waits for after Save: one value written (a
 // locked, flushed replace of the file), then LoadTree; against one parse of the file
-// (open, read, parse), alternately in one loop. Goal: at most 3.
+// (open, read, parse), alternately in one loop. Goal: at most 3. It also prints
+// ratio_write_and_parse: the write and one parse alone, the least that a reload which
+// reads the changed file again can cost.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -93,11 +95,13 @@ void BM_ReloadAfterSavePerParse(benchmark::State& state)
     TFMain& window = Window();
     IniFile ini(ConfigPath());
     double reload = 0;
+    double write = 0;
     double parse = 0;
     int i = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         ini.WriteString("M", "200IP", "10.0.0." + std::to_string(++i % 2));
+        write += Seconds(start);
         window.LoadTree();
         reload += Seconds(start);
         start = std::chrono::steady_clock::now();
@@ -105,7 +109,9 @@ void BM_ReloadAfterSavePerParse(benchmark::State& state)
         parse += Seconds(start);
     }
     state.counters["ratio"] = reload / parse;
+    state.counters["ratio_write_and_parse"] = (write + parse) / parse;
     state.counters["reload_ms"] = 1000 * reload / static_cast<double>(state.iterations());
+    state.counters["write_ms"] = 1000 * write / static_cast<double>(state.iterations());
     state.counters["parse_ms"] = 1000 * parse / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReloadAfterSavePerParse)->Unit(benchmark::kMillisecond);
