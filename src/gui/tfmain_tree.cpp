@@ -8,6 +8,7 @@
 #include "gui/tfmain.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
+#include "library/library_order.h"
 #include "library/library_read_ahead.h"
 
 namespace {

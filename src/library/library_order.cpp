@@ -48,6 +48,13 @@ void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
 
 } // namespace
 
+std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini)
+{
+    std::vector<LibraryNode> library = ReadLibrary(ini);
+    SortLibrary(library);
+    return library;
+}
+
 void SortLibrary(std::vector<LibraryNode>& library)
 {
     for (LibraryNode& node : library)

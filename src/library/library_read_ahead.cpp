@@ -7,23 +7,6 @@
 #include "library/config_keys.h"
 #include "library/library_order.h"
 
-std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini)
-{
-    std::vector<LibraryNode> library = ReadLibrary(ini);
-    SortLibrary(library);
-    return library;
-}
-
-namespace {
-
-// A node as read, for a read ahead without a maker.
-struct HeldNode final : MadeNode {
-    explicit HeldNode(LibraryNode&& read) : node(std::move(read)) {}
-    LibraryNode node;
-};
-
-} // namespace
-
 LibraryReadAhead::LibraryReadAhead(const std::string& path, NodeMaker make)
     : m_make(std::move(make)), m_thread([this, path] { Run(path); })
 {
@@ -63,8 +46,7 @@ void LibraryReadAhead::Run(const std::string& path)
             if (!Publish(node, std::move(entries)))
                 return;
         }
-        if (m_make)
-            MakeFromTheBack();
+        MakeFromTheBack();
     } catch (...) {
         {
             const std::lock_guard lock(m_mutex);
@@ -107,8 +89,6 @@ void LibraryReadAhead::MakeFromTheBack()
 // failure of the read ahead, like any other.
 std::unique_ptr<MadeNode> LibraryReadAhead::Make(LibraryNode&& node) const
 {
-    if (!m_make)
-        return std::make_unique<HeldNode>(std::move(node));
     std::unique_ptr<MadeNode> made = m_make(std::move(node));
     if (!made)
         throw std::logic_error("the node maker made nothing");
@@ -147,19 +127,6 @@ bool LibraryReadAhead::TakeEach(const IniView& current, const std::function<void
         lock.lock();
     }
     return true;
-}
-
-std::optional<std::vector<LibraryNode>> LibraryReadAhead::Take(const IniView& current)
-{
-    if (m_make)
-        return std::nullopt; // what was made is not a node as read
-    std::vector<LibraryNode> library;
-    const bool taken = TakeEach(current, [&library](std::unique_ptr<MadeNode> made) {
-        library.push_back(std::move(static_cast<HeldNode&>(*made).node));
-    });
-    if (!taken)
-        return std::nullopt;
-    return library;
 }
 
 std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make)

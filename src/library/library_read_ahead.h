@@ -12,10 +12,6 @@
 #include "library/library_reader.h"
 #include "platform/ini/ini_file.h"
 
-// The library as the tree shows it: every node and entry of one version of the file
-// (ReadLibrary), in the tree's order (SortLibrary).
-std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini);
-
 // What a taker makes of a node (the window: the node's tree items). Made on whichever
 // thread gets to the node first.
 class MadeNode {
@@ -33,8 +29,8 @@ using NodeMaker = std::function<std::unique_ptr<MadeNode>(LibraryNode&&)>;
 class LibraryReadAhead {
 public:
     // Starts reading the library file at `path`. `make` turns a node into what the
-    // taker needs; without it nodes are given as they are read (see Take).
-    explicit LibraryReadAhead(const std::string& path, NodeMaker make = {});
+    // taker needs.
+    LibraryReadAhead(const std::string& path, NodeMaker make);
     // Stops after the node being read or made, and waits for the thread.
     ~LibraryReadAhead();
     LibraryReadAhead(const LibraryReadAhead&) = delete;
@@ -47,9 +43,6 @@ public:
     // may have been given: the caller drops them, loads again and meets the error
     // itself), and on every later call.
     bool TakeEach(const IniView& current, const std::function<void(std::unique_ptr<MadeNode>)>& take);
-    // The whole library at once, as TakeEach gives it; nullopt where that gives false.
-    // For a read ahead without a maker.
-    std::optional<std::vector<LibraryNode>> Take(const IniView& current);
 
 private:
     void Run(const std::string& path);
@@ -74,4 +67,4 @@ private:
 
 // Starts reading the library (config.ini) of the program folder; null when no thread
 // can be started.
-std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make = {});
+std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make);

@@ -1,6 +1,7 @@
 #include "platform/collation_rules.h"
 
 #include <QCoreApplication>
+#include <stdexcept>
 #include <unicode/tblcoll.h>
 
 namespace {

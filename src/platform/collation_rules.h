@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <unicode/coll.h>
 #include <unicode/utypes.h>
 #include <vector>

@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include "library/library_order.h"
 #include "platform/ini/ini_file.h"
 #include "support/core/library_file.h"
 
@@ -24,42 +26,6 @@ std::vector<std::string> Titles(const std::vector<LibraryNode>& library)
     return titles;
 }
 
-const std::vector<std::string> Unsorted{"[A]", "Root=Labor", "0Titel=Zeta", "1Titel=alpha", "[B]", "Root=Dach"};
-const std::vector<std::string> Sorted{"Dach", "Labor", "  alpha", "  Zeta"};
-
-TEST(LibraryReadAhead, GivesTheSortedLibraryOfTheUnchangedFile)
-{
-    const LibraryFile file(Unsorted);
-    LibraryReadAhead ahead(file.path());
-    const auto library = ahead.Take(IniFile(file.path()).View());
-    ASSERT_TRUE(library.has_value());
-    EXPECT_EQ(Titles(*library), Sorted);
-    EXPECT_EQ(Titles(*library), Titles(LoadSortedLibrary(IniFile(file.path()).View())));
-    EXPECT_FALSE(ahead.Take(IniFile(file.path()).View()).has_value()) << "given once only";
-}
-
-// The file the caller sees now is not the version that was read ahead (here: not even
-// the same file, so the outcome does not hang on when the thread ran): it must read again.
-TEST(LibraryReadAhead, GivesNothingForAnotherVersion)
-{
-    const LibraryFile file(Unsorted);
-    const LibraryFile changed({"[A]", "Root=Labor", "0Titel=Beta"});
-    LibraryReadAhead ahead(file.path());
-    const IniView other = IniFile(changed.path()).View();
-    ASSERT_FALSE(IniFile(file.path()).View().IsVersionOf(other));
-    EXPECT_FALSE(ahead.Take(other).has_value());
-}
-
-TEST(LibraryReadAhead, AMissingFileIsAnEmptyLibrary)
-{
-    const LibraryFile file;
-    const std::string missing = file.folder() + "/fehlt.ini";
-    LibraryReadAhead ahead(missing);
-    const auto library = ahead.Take(IniFile(missing).View());
-    ASSERT_TRUE(library.has_value());
-    EXPECT_TRUE(library->empty());
-}
-
 // A node as the maker of a test makes it: with the thread that made it.
 struct RecordedNode final : MadeNode {
     LibraryNode node;
@@ -72,6 +38,55 @@ std::unique_ptr<MadeNode> Record(LibraryNode&& node)
     made->node = std::move(node);
     made->madeBy = std::this_thread::get_id();
     return made;
+}
+
+// Every node a read ahead with the maker above gives, in its order; nullopt when it
+// gives false.
+std::optional<std::vector<LibraryNode>> TakeAll(LibraryReadAhead& ahead, const IniView& current)
+{
+    std::vector<LibraryNode> library;
+    const bool taken = ahead.TakeEach(current, [&library](std::unique_ptr<MadeNode> made) {
+        library.push_back(std::move(static_cast<RecordedNode&>(*made).node));
+    });
+    if (!taken)
+        return std::nullopt;
+    return library;
+}
+
+const std::vector<std::string> Unsorted{"[A]", "Root=Labor", "0Titel=Zeta", "1Titel=alpha", "[B]", "Root=Dach"};
+const std::vector<std::string> Sorted{"Dach", "Labor", "  alpha", "  Zeta"};
+
+TEST(LibraryReadAhead, GivesTheSortedLibraryOfTheUnchangedFile)
+{
+    const LibraryFile file(Unsorted);
+    LibraryReadAhead ahead(file.path(), Record);
+    const auto library = TakeAll(ahead, IniFile(file.path()).View());
+    ASSERT_TRUE(library.has_value());
+    EXPECT_EQ(Titles(*library), Sorted);
+    EXPECT_EQ(Titles(*library), Titles(LoadSortedLibrary(IniFile(file.path()).View())));
+    EXPECT_FALSE(TakeAll(ahead, IniFile(file.path()).View()).has_value()) << "given once only";
+}
+
+// The file the caller sees now is not the version that was read ahead (here: not even
+// the same file, so the outcome does not hang on when the thread ran): it must read again.
+TEST(LibraryReadAhead, GivesNothingForAnotherVersion)
+{
+    const LibraryFile file(Unsorted);
+    const LibraryFile changed({"[A]", "Root=Labor", "0Titel=Beta"});
+    LibraryReadAhead ahead(file.path(), Record);
+    const IniView other = IniFile(changed.path()).View();
+    ASSERT_FALSE(IniFile(file.path()).View().IsVersionOf(other));
+    EXPECT_FALSE(TakeAll(ahead, other).has_value());
+}
+
+TEST(LibraryReadAhead, AMissingFileIsAnEmptyLibrary)
+{
+    const LibraryFile file;
+    const std::string missing = file.folder() + "/fehlt.ini";
+    LibraryReadAhead ahead(missing, Record);
+    const auto library = TakeAll(ahead, IniFile(missing).View());
+    ASSERT_TRUE(library.has_value());
+    EXPECT_TRUE(library->empty());
 }
 
 std::vector<std::string> SixNodes()
@@ -137,8 +152,10 @@ TEST(LibraryReadAhead, EndsWhenNothingIsTaken)
     }
     const LibraryFile file(lines);
     for (int i = 0; i < 20; ++i) {
-        LibraryReadAhead reading(file.path());
-        LibraryReadAhead making(file.path(), Record);
+        // The second is dropped first, mostly while it still reads; the first later,
+        // mostly while it makes.
+        LibraryReadAhead first(file.path(), Record);
+        LibraryReadAhead second(file.path(), Record);
     }
 }
 
