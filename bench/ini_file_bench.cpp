@@ -22,8 +22,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "bench_library.h"
 
@@ -59,8 +59,7 @@ const std::string& LibraryPath()
 
 // The reads of a tree load, in its order, through an IniFile or an IniView; gives the
 // number of reads.
-template <typename Reader>
-int LoadTreeReads(const Reader& ini)
+template <typename Reader> int LoadTreeReads(const Reader& ini)
 {
     int reads = 0;
     for (char letter = 'A';; ++letter) {
@@ -127,8 +126,8 @@ void BM_Parse(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(IniDocument(shared));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes.size()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * bytes.size()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
@@ -142,8 +141,7 @@ BENCHMARK(BM_OneParse)->Unit(benchmark::kMillisecond);
 
 // The reads of a load, key by key or through one view, each after a change of the
 // file, against one parse.
-template <bool kOneView>
-void TreeLoadPerParse(benchmark::State& state)
+template <bool kOneView> void TreeLoadPerParse(benchmark::State& state)
 {
     const IniFile ini(LibraryPath());
     const ReplayReader replay(ini.View());

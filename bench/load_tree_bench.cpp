@@ -14,11 +14,11 @@
 #include <fstream>
 #include <memory>
 
-#include "gui/tfmain.h"
 #include "bench_library.h"
+#include "gui/tfmain.h"
+#include "library/library_reader.h"
 #include "platform/ini/ini_cache.h"
 #include "platform/ini/ini_file.h"
-#include "library/library_reader.h"
 
 namespace {
 

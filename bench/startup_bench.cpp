@@ -27,9 +27,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_library.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
-#include "bench_library.h"
 #include "platform/system_info.h"
 
 extern char** environ;

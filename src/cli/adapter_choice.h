@@ -12,8 +12,8 @@
 struct AdapterChoice {
     enum class Outcome { Chosen, NoneKnown, NoneChosen, Unknown, Ambiguous };
     Outcome outcome = Outcome::NoneKnown;
-    int index = -1;                 // Chosen: the slot, counted from 0
-    std::vector<int> candidates;    // Ambiguous: the matching slots
+    int index = -1;              // Chosen: the slot, counted from 0
+    std::vector<int> candidates; // Ambiguous: the matching slots
 };
 
 AdapterChoice ChooseAdapter(const std::vector<std::string>& descriptions, int chosen,

@@ -46,8 +46,7 @@ std::optional<std::string> AsStored(const QString& text)
 class CommandRun {
 public:
     CommandRun(const CliEnvironment& environment, std::ostream& out, std::ostream& err)
-        : m_env(environment), m_out(out), m_err(err),
-          m_vbsPath(environment.programFolder + ConfigKeys::ScriptFolder),
+        : m_env(environment), m_out(out), m_err(err), m_vbsPath(environment.programFolder + ConfigKeys::ScriptFolder),
           m_adapterFile(environment.programFolder + environment.pcName + ConfigKeys::AdapterFileExtension)
     {
     }

@@ -1,10 +1,10 @@
 // The real dialogs of the main window.
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLayout>
 #include <algorithm>
 
 #include "gui/dialogs.h"

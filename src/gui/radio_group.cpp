@@ -19,8 +19,7 @@ constexpr int MinItemHeight = 15;
 } // namespace
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_scroll(new QScrollArea(this)),
-      m_items(new QWidget)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_scroll(new QScrollArea(this)), m_items(new QWidget)
 {
     m_group->setExclusive(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -171,6 +171,6 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
     std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
-    bool m_ending = false;           // "&Beenden" ran: no close handling any more
-    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
+    bool m_ending = false;                         // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false;               // FormShow's work has begun (it may have failed)
 };

@@ -26,7 +26,8 @@ void TFMain::LoadAdapters()
     IniFile file(PCIniPath);
     std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
     if (descriptions.empty() && !FileExists(PCIniPath)) {
-        const ScriptFolderHold hold(VbsPath, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        const ScriptFolderHold hold(VbsPath,
+                                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         // A list left by an earlier discovery (one whose import failed) must not pass
         // for this run's output.
         DeleteFileQuietly(VbsPath + kAdapterListFile);

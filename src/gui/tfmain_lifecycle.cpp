@@ -3,8 +3,8 @@
 #include <QShowEvent>
 
 #include "gui/tfmain.h"
-#include "platform/ini/ini_file.h"
 #include "library/config_keys.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 #include "util/pc_name.h"
 

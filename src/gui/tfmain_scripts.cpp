@@ -169,7 +169,7 @@ void TFMain::ApplyConfig(bool statisch)
         statisch ? SetIpScriptArguments(VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
                  : SetDhcpScriptArguments(VbsPath, Adapters[k]);
-    BusyScope busy; // the whole command, the read-back included
+    BusyScope busy;                                    // the whole command, the read-back included
     const ScriptFolderHold hold(VbsPath, RepaintOnly); // over the change and its read-back
     const QString changing = tr("Konfiguration wird geändert...");
     Status->setPanelText(kProgressPanel, changing);
@@ -207,7 +207,7 @@ void TFMain::ShowIPConfig()
         Status->setPanelText(kProgressPanel, tr("Kein Netzwerk-Adapter ausgewählt"));
         return;
     }
-    BusyScope busy; // the whole command, reading its output included
+    BusyScope busy;                                    // the whole command, reading its output included
     const ScriptFolderHold hold(VbsPath, RepaintOnly); // until ip.txt is read
     Protokoll->clear();
     Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));

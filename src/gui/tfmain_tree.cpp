@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "gui/tfmain.h"
-#include "platform/code_page.h"
-#include "platform/ini/ini_file.h"
 #include "library/library_order.h"
 #include "library/library_read_ahead.h"
+#include "platform/code_page.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/ini/ini_file.h"
 #include "library/config_keys.h"
 #include "library/node_letters.h"
+#include "platform/ini/ini_file.h"
 #include "util/move_section.h"
 
 namespace LibraryEdits {

@@ -10,8 +10,7 @@ namespace {
 
 // Puts items[order[i]] at position i, moving each item once along the cycles of the
 // permutation: no second vector of thousands of records is made.
-template <typename Item>
-void Permute(std::vector<Item>& items, std::vector<std::size_t> order)
+template <typename Item> void Permute(std::vector<Item>& items, std::vector<std::size_t> order)
 {
     for (std::size_t start = 0; start < items.size(); ++start) {
         if (order[start] == start)
@@ -30,8 +29,7 @@ void Permute(std::vector<Item>& items, std::vector<std::size_t> order)
 }
 
 // Sorts `items` by the titles that `titleOf` gives, stable.
-template <typename Item, typename TitleOf>
-void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
+template <typename Item, typename TitleOf> void SortByTitle(std::vector<Item>& items, TitleOf titleOf)
 {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(items.size());

@@ -53,12 +53,12 @@ private:
     NodeMaker m_make;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<IniView> m_view;   // the version read, once its nodes are known
-    std::vector<LibraryNode> m_nodes; // in the tree's order; entries added node by node
+    std::optional<IniView> m_view;                 // the version read, once its nodes are known
+    std::vector<LibraryNode> m_nodes;              // in the tree's order; entries added node by node
     std::vector<std::unique_ptr<MadeNode>> m_made; // made by the thread, by node
-    std::size_t m_ready = 0;          // nodes whose entries are read and sorted
-    std::size_t m_front = 0;          // nodes before this one are the taker's to make
-    std::size_t m_back = 0;           // nodes from this one on are the thread's to make
+    std::size_t m_ready = 0;                       // nodes whose entries are read and sorted
+    std::size_t m_front = 0;                       // nodes before this one are the taker's to make
+    std::size_t m_back = 0;                        // nodes from this one on are the thread's to make
     bool m_failed = false;
     bool m_stop = false;  // nobody takes the rest
     bool m_taken = false; // TakeEach was called

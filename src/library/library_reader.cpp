@@ -1,8 +1,8 @@
 #include "library/library_reader.h"
 
-#include "platform/ini/ini_file.h"
 #include "library/config_keys.h"
 #include "library/node_letters.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

@@ -8,9 +8,8 @@ namespace {
 
 std::string MessageFor(char32_t character)
 {
-    return QCoreApplication::translate("CodePageError",
-                                       "Das Zeichen %1 kann nicht gespeichert werden: es gehört nicht "
-                                       "zum Zeichensatz Windows-1252.")
+    return QCoreApplication::translate("CodePageError", "Das Zeichen %1 kann nicht gespeichert werden: es gehört nicht "
+                                                        "zum Zeichensatz Windows-1252.")
         .arg(CharacterLabel(character))
         .toStdString();
 }

@@ -101,8 +101,8 @@ std::string AnsiSortKey(const std::string& text)
     std::size_t room = 32 + 4 * prepared.text.size();
     for (;;) {
         key.resize(1 + room);
-        const int32_t length = collator.getSortKey(prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1),
-                                                   static_cast<int32_t>(room));
+        const int32_t length = collator.getSortKey(
+            prepared.text.data(), size, reinterpret_cast<uint8_t*>(key.data() + 1), static_cast<int32_t>(room));
         if (length <= 0)
             ThrowCollationError(U_INTERNAL_PROGRAM_ERROR);
         const bool fits = static_cast<std::size_t>(length) <= room;

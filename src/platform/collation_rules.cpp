@@ -71,8 +71,8 @@ std::unique_ptr<icu::Collator> CollatorFromImage(std::span<const std::uint8_t> i
     const auto* base = dynamic_cast<const icu::RuleBasedCollator*>(root.get());
     if (U_FAILURE(status) || !base)
         return nullptr;
-    auto collator = std::make_unique<icu::RuleBasedCollator>(image.data(), static_cast<int32_t>(image.size()), base,
-                                                              status);
+    auto collator =
+        std::make_unique<icu::RuleBasedCollator>(image.data(), static_cast<int32_t>(image.size()), base, status);
     if (U_SUCCESS(status))
         SetTreeAttributes(*collator, status);
     if (U_FAILURE(status))

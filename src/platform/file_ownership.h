@@ -5,7 +5,7 @@
 
 // Who owns a file or folder and who may write it, as the system sees it.
 struct FileOwnership {
-    unsigned owner = 0;           // user id
+    unsigned owner = 0;            // user id
     bool writableByOthers = false; // the group or other write bit is set
     bool stickyFolder = false;     // a folder whose entries only their owners may rename or delete
 };

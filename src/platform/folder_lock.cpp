@@ -37,7 +37,8 @@ bool IsReadOnly(int error)
 
 bool SameFile(int fd, const std::string& path)
 {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
 }

@@ -37,7 +37,8 @@ QString ChangedButNotReadBackText()
 QString ReadBackFailedText(std::optional<int> exitStatus)
 {
     if (exitStatus)
-        return QCoreApplication::translate("ChangeOutcome", "Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status %1)")
+        return QCoreApplication::translate("ChangeOutcome",
+                                           "Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status %1)")
             .arg(*exitStatus);
     return QCoreApplication::translate("ChangeOutcome", "Lesen der IP-Konfiguration fehlgeschlagen");
 }

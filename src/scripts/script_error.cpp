@@ -104,10 +104,11 @@ ScriptError ScriptError::NotTrusted(const std::string& script, const std::string
 
 ScriptError ScriptError::FolderBusy(const std::string& folder, std::uint64_t boundMs)
 {
-    const QString message = tr("Eine andere Instanz des Programms (auf diesem oder einem anderen Rechner) führt gerade ein Skript "
-                               "im Ordner \"%1\" aus; nach %2 "
-                               "Sekunden Warten wurde kein Skript gestartet. Bitte später noch einmal versuchen")
-                                .arg(PathText(folder), Seconds(boundMs));
+    const QString message =
+        tr("Eine andere Instanz des Programms (auf diesem oder einem anderen Rechner) führt gerade ein Skript "
+           "im Ordner \"%1\" aus; nach %2 "
+           "Sekunden Warten wurde kein Skript gestartet. Bitte später noch einmal versuchen")
+            .arg(PathText(folder), Seconds(boundMs));
     return ScriptError(Kind::FolderBusy, folder, message.toStdString());
 }
 

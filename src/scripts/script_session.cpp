@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/text_file.h"
-#include "scripts/script_arguments.h"
 #include "scripts/root_trust.h"
+#include "scripts/script_arguments.h"
 #include "scripts/script_error.h"
 #include "util/delay.h"
 
@@ -166,8 +166,7 @@ std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t
 
 // A script writes its marker from its exit trap, so it ends right after; a script that
 // runs on for longer than the grace time keeps its status unknown.
-std::optional<int> ScriptSession::ExitStatusAfterMarker(ProcessId process,
-                                                        const std::function<void()>& processEvents)
+std::optional<int> ScriptSession::ExitStatusAfterMarker(ProcessId process, const std::function<void()>& processEvents)
 {
     const std::uint64_t start = clock->NowMs();
     while (!launcher->HasEnded(process)) {

@@ -41,7 +41,6 @@ public:
     bool rootRights = HasRootRights();
     std::string programFile = RunningProgramFile(); // its folder and owner bound the check under root
 
-
     // With root rights, refuses a script others could have changed. Then takes the
     // folder's lock (unless held already), deletes a marker left in vbsPath by an
     // earlier run (so it cannot end this run's wait and hand over another run's

@@ -9,9 +9,8 @@ namespace {
 
 using Outcome = AdapterChoice::Outcome;
 
-const std::vector<std::string> kAdapters = {
-    "B\xfcro mit DHCP (tvlan0)", "Labor ohne DHCP (tvlan1)", "eth2", "Intel (R) PRO (eth3)", "Zweite Karte (eth3)",
-    "tvlan1"};
+const std::vector<std::string> kAdapters = {"B\xfcro mit DHCP (tvlan0)", "Labor ohne DHCP (tvlan1)", "eth2",
+                                            "Intel (R) PRO (eth3)",      "Zweite Karte (eth3)",      "tvlan1"};
 
 struct Row {
     const char* rule;
@@ -50,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"description wins over an interface name", kAdapters, 0, std::string("tvlan1"), Outcome::Chosen, 5, {}},
         Row{"two cards with one interface name", kAdapters, 0, std::string("eth3"), Outcome::Ambiguous, -1, {3, 4}},
         Row{"names match exactly", kAdapters, 0, std::string("TVLAN0"), Outcome::Unknown, -1, {}},
-        Row{"the shortened caption is no name", kAdapters, 0, std::string("B\xfcro mit DHCP"), Outcome::Unknown, -1, {}}),
+        Row{"the shortened caption is no name",
+            kAdapters,
+            0,
+            std::string("B\xfcro mit DHCP"),
+            Outcome::Unknown,
+            -1,
+            {}}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(InterfaceName, IsTheTextInTheLastParentheses)

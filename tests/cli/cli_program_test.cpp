@@ -69,11 +69,15 @@ TEST_F(Program, WritesTheCLocalesAscii)
 TEST_F(Program, EndsWithTheCommandsStatus)
 {
     EXPECT_EQ(Run({QStringLiteral("--bogus")}, QStringLiteral("C.UTF-8")).status, 2);
-    EXPECT_EQ(Run({QStringLiteral("--apply"), QStringLiteral(u"Büro"), QStringLiteral("x")}, QStringLiteral("C.UTF-8")).status, 3);
-    const Finished run = Run({QStringLiteral("--show"), QStringLiteral("--adapter"), QStringLiteral("2")},
-                             QStringLiteral("C.UTF-8"));
+    EXPECT_EQ(Run({QStringLiteral("--apply"), QStringLiteral(u"Büro"), QStringLiteral("x")}, QStringLiteral("C.UTF-8"))
+                  .status,
+              3);
+    const Finished run =
+        Run({QStringLiteral("--show"), QStringLiteral("--adapter"), QStringLiteral("2")}, QStringLiteral("C.UTF-8"));
     EXPECT_EQ(run.status, 4);
-    EXPECT_TRUE(run.err.startsWith(QByteArray("Netzwerk-Adapter \xe2\x80\x9e" "2\xe2\x80\x9c nicht gefunden."))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QByteArray("Netzwerk-Adapter \xe2\x80\x9e"
+                                              "2\xe2\x80\x9c nicht gefunden.")))
+        << run.err.toStdString();
 }
 
 } // namespace

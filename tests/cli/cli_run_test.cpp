@@ -12,16 +12,42 @@
 
 namespace {
 
-const Lines kLibrary = {
-    "[A]", "Root=Labor", "0Titel=Platz 2", "0IP=10.0.0.2", "0Subnet=255.0.0.0", "0GW=10.0.0.1", "0DNS=10.0.0.53",
-    "0Hinweis=T\xfcr", "1Titel=Platz 1", "1IP=10.0.0.1",
-    "[B]", "Root=B\xfcro", "0Titel=Empfang \"Nord\"", "0IP=192.168.1.5", "0Subnet=255.255.255.0",
-    "0GW= 192.168.1.1 ", "0DNS=", "1Titel=-10 dB", "1IP=192.168.1.6", "2Titel=$(rm -rf /); x", "2IP=192.168.1.7",
-    "[C]", "Root=Labor", "0Titel=Platz 3", "0IP=10.0.0.3", "1Titel=Platz 1", "1IP=10.0.0.11"};
+const Lines kLibrary = {"[A]",
+                        "Root=Labor",
+                        "0Titel=Platz 2",
+                        "0IP=10.0.0.2",
+                        "0Subnet=255.0.0.0",
+                        "0GW=10.0.0.1",
+                        "0DNS=10.0.0.53",
+                        "0Hinweis=T\xfcr",
+                        "1Titel=Platz 1",
+                        "1IP=10.0.0.1",
+                        "[B]",
+                        "Root=B\xfcro",
+                        "0Titel=Empfang \"Nord\"",
+                        "0IP=192.168.1.5",
+                        "0Subnet=255.255.255.0",
+                        "0GW= 192.168.1.1 ",
+                        "0DNS=",
+                        "1Titel=-10 dB",
+                        "1IP=192.168.1.6",
+                        "2Titel=$(rm -rf /); x",
+                        "2IP=192.168.1.7",
+                        "[C]",
+                        "Root=Labor",
+                        "0Titel=Platz 3",
+                        "0IP=10.0.0.3",
+                        "1Titel=Platz 1",
+                        "1IP=10.0.0.11"};
 
-const Lines kAdapters = {"[Adapter1]", "Beschreibung=B\xfcro mit DHCP (tvlan0)", "MAC=02:00:00:00:00:01",
-                         "[Adapter2]", "Beschreibung=Labor ohne DHCP (tvlan1)", "MAC=02:00:00:00:00:02",
-                         "[Optionen]", "Standardadapter=1"};
+const Lines kAdapters = {"[Adapter1]",
+                         "Beschreibung=B\xfcro mit DHCP (tvlan0)",
+                         "MAC=02:00:00:00:00:01",
+                         "[Adapter2]",
+                         "Beschreibung=Labor ohne DHCP (tvlan1)",
+                         "MAC=02:00:00:00:00:02",
+                         "[Optionen]",
+                         "Standardadapter=1"};
 
 struct Result {
     int status = -1;
@@ -59,7 +85,8 @@ protected:
     void WriteReadBack(const std::string& body) const
     {
         folder.writeRecordingScript("getipconfig.vbs", "printf 'Adapter: %s\\r\\nIP-Adresse: 10.0.0.2\\r\\n' \"$1\" "
-                                                       "> \"$2$3\"\n" + body);
+                                                       "> \"$2$3\"\n" +
+                                                           body);
     }
 
     Result Run(const std::vector<std::string>& arguments, const char* codeset = "UTF-8")
@@ -123,15 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
         TitleRow{"title starting with a dash", {"--apply", "B\xc3\xbcro", "-10 dB"}, "UTF-8", "192.168.1.6"},
         TitleRow{"shell characters are text", {"--apply", "B\xc3\xbcro", "$(rm -rf /); x"}, "UTF-8", "192.168.1.7"},
         TitleRow{"repeated node title with a unique entry", {"--apply", "Labor", "Platz 3"}, "UTF-8", "10.0.0.3"},
-        TitleRow{"adapter option before the command", {"--adapter", "1", "--apply", "Labor", "Platz 3"}, "UTF-8", "10.0.0.3"}),
+        TitleRow{"adapter option before the command",
+                 {"--adapter", "1", "--apply", "Labor", "Platz 3"},
+                 "UTF-8",
+                 "10.0.0.3"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(CliRun, ValuesGoToTheScriptUntrimmedAndEmptyValuesStayArguments)
 {
     ASSERT_EQ(Run({"--apply", "B\xc3\xbcro", "Empfang \"Nord\""}).status, 0);
-    EXPECT_EQ(Args("setip.vbs"), (std::vector<std::string>{Script("setip.vbs"), "192.168.1.5", "255.255.255.0",
-                                                           "192.168.1.1", "", "Labor ohne DHCP (tvlan1)",
-                                                           folder.vbsPath()}))
+    EXPECT_EQ(Args("setip.vbs"),
+              (std::vector<std::string>{Script("setip.vbs"), "192.168.1.5", "255.255.255.0", "192.168.1.1", "",
+                                        "Labor ohne DHCP (tvlan1)", folder.vbsPath()}))
         << "the INI engine trims the stored value, nothing else does";
 }
 
@@ -156,13 +186,15 @@ TEST_P(AdapterOption, ChoosesTheAdapterForThisCommandOnly)
     EXPECT_EQ(Read("PC42.ini"), before) << "the remembered choice stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CliRun, AdapterOption,
-    ::testing::Values(AdapterRow{"remembered adapter", {}, "Labor ohne DHCP (tvlan1)"},
-                      AdapterRow{"by number", {"--adapter", "1"}, "B\xfcro mit DHCP (tvlan0)"},
-                      AdapterRow{"by interface name", {"--adapter=tvlan0"}, "B\xfcro mit DHCP (tvlan0)"},
-                      AdapterRow{"by description", {"--adapter", "B\xc3\xbcro mit DHCP (tvlan0)"}, "B\xfcro mit DHCP (tvlan0)"}),
-    [](const auto& info) { return RowName(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(CliRun, AdapterOption,
+                         ::testing::Values(AdapterRow{"remembered adapter", {}, "Labor ohne DHCP (tvlan1)"},
+                                           AdapterRow{"by number", {"--adapter", "1"}, "B\xfcro mit DHCP (tvlan0)"},
+                                           AdapterRow{
+                                               "by interface name", {"--adapter=tvlan0"}, "B\xfcro mit DHCP (tvlan0)"},
+                                           AdapterRow{"by description",
+                                                      {"--adapter", "B\xc3\xbcro mit DHCP (tvlan0)"},
+                                                      "B\xfcro mit DHCP (tvlan0)"}),
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(CliRun, ShowRunsOnlyTheReadBackAndPrintsItInTheTerminalsSet)
 {
@@ -182,18 +214,17 @@ TEST_F(CliRun, ListShowsTheTreesOrderAndMarksTheAdapter)
                          "Root=A", "[C]", "Root=", "0Titel=leer"});
     Result result = Run({"--list"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "IP-Konfigurationen:\n"
-              "\"\"\n"
-              "  \"leer\" | IP-Adresse:  | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: \n"
-              "\"A\"\n"
-              "\"b\"\n"
-              "  \"äns\" | IP-Adresse:  | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: Notiz\n"
-              "  \"Zwei\" | IP-Adresse: 1.1.1.2 | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: \n"
-              "\n"
-              "Netzwerk-Adapter:\n"
-              "  1: Büro mit DHCP (tvlan0)\n"
-              "* 2: Labor ohne DHCP (tvlan1)\n");
+    EXPECT_EQ(result.out, "IP-Konfigurationen:\n"
+                          "\"\"\n"
+                          "  \"leer\" | IP-Adresse:  | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: \n"
+                          "\"A\"\n"
+                          "\"b\"\n"
+                          "  \"äns\" | IP-Adresse:  | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: Notiz\n"
+                          "  \"Zwei\" | IP-Adresse: 1.1.1.2 | Subnet-Mask:  | Gateway:  | DNS-Server:  | Hinweis: \n"
+                          "\n"
+                          "Netzwerk-Adapter:\n"
+                          "  1: Büro mit DHCP (tvlan0)\n"
+                          "* 2: Labor ohne DHCP (tvlan1)\n");
 
     result = Run({"--list", "--adapter", "tvlan0"});
     EXPECT_NE(result.out.find("* 1: Büro mit DHCP (tvlan0)\n  2: Labor"), std::string::npos) << result.out;
@@ -239,18 +270,68 @@ const Lines kSameInterface = {"[Adapter1]", "Beschreibung=Karte A (eth0)", "[Ada
 INSTANTIATE_TEST_SUITE_P(
     CliRun, Failures,
     ::testing::Values(
-        FailureRow{"unknown option", {"--apply", "Labor", "Platz 1", "--now"}, kAdapters, 2, "Unbekannte Option „--now“.\n", "Hilfe: tavolin --help"},
+        FailureRow{"unknown option",
+                   {"--apply", "Labor", "Platz 1", "--now"},
+                   kAdapters,
+                   2,
+                   "Unbekannte Option „--now“.\n",
+                   "Hilfe: tavolin --help"},
         FailureRow{"missing value", {"--dhcp", "--adapter"}, kAdapters, 2, "Zu --adapter fehlt der Wert.\n", "--help"},
-        FailureRow{"no arguments after a lone adapter", {"--adapter", "1"}, kAdapters, 2, "Kein Befehl angegeben.\n", "--help"},
-        FailureRow{"unknown node", {"--apply", "Lab", "Platz 1"}, kAdapters, 3, "Knoten „Lab“ nicht gefunden.\nVorhandene Knoten:\n", "  \"Büro\"\n"},
-        FailureRow{"unknown entry", {"--apply", "B\xc3\xbcro", "Empfang"}, kAdapters, 3, "Eintrag „Empfang“ im Knoten „Büro“ nicht gefunden.\n", "  \"Empfang \"Nord\"\"\n"},
-        FailureRow{"character outside windows 1252", {"--apply", "Labor \xe2\x84\xa6", "x"}, kAdapters, 3, "Knoten „Labor \xe2\x84\xa6“ nicht gefunden.\n", "\"Labor\""},
-        FailureRow{"ambiguous pair", {"--apply", "Labor", "Platz 1"}, kAdapters, 3, "„Labor“ „Platz 1“ ist mehrdeutig: 2 Einträge", "IP-Adresse: 10.0.0.11"},
+        FailureRow{"no arguments after a lone adapter",
+                   {"--adapter", "1"},
+                   kAdapters,
+                   2,
+                   "Kein Befehl angegeben.\n",
+                   "--help"},
+        FailureRow{"unknown node",
+                   {"--apply", "Lab", "Platz 1"},
+                   kAdapters,
+                   3,
+                   "Knoten „Lab“ nicht gefunden.\nVorhandene Knoten:\n",
+                   "  \"Büro\"\n"},
+        FailureRow{"unknown entry",
+                   {"--apply", "B\xc3\xbcro", "Empfang"},
+                   kAdapters,
+                   3,
+                   "Eintrag „Empfang“ im Knoten „Büro“ nicht gefunden.\n",
+                   "  \"Empfang \"Nord\"\"\n"},
+        FailureRow{"character outside windows 1252",
+                   {"--apply", "Labor \xe2\x84\xa6", "x"},
+                   kAdapters,
+                   3,
+                   "Knoten „Labor \xe2\x84\xa6“ nicht gefunden.\n",
+                   "\"Labor\""},
+        FailureRow{"ambiguous pair",
+                   {"--apply", "Labor", "Platz 1"},
+                   kAdapters,
+                   3,
+                   "„Labor“ „Platz 1“ ist mehrdeutig: 2 Einträge",
+                   "IP-Adresse: 10.0.0.11"},
         FailureRow{"no adapter file", {"--dhcp"}, {}, 4, "Die Adapterdatei ", "nennt keinen Netzwerk-Adapter"},
-        FailureRow{"no remembered adapter", {"--show"}, kNoneChosen, 4, "Es ist kein Standardadapter gewählt.", "  2: Labor ohne DHCP (tvlan1)"},
-        FailureRow{"unknown adapter", {"--show", "--adapter", "3"}, kAdapters, 4, "Netzwerk-Adapter „3“ nicht gefunden.", "  1: Büro mit DHCP (tvlan0)"},
-        FailureRow{"ambiguous adapter", {"--dhcp", "--adapter", "eth0"}, kSameInterface, 4, "„eth0“ passt auf mehrere Netzwerk-Adapter", "  2: Karte B (eth0)"},
-        FailureRow{"apply checks the adapter too", {"--apply", "Labor", "Platz 2", "--adapter", "tvlan9"}, kAdapters, 4, "Netzwerk-Adapter „tvlan9“", "tvlan1"}),
+        FailureRow{"no remembered adapter",
+                   {"--show"},
+                   kNoneChosen,
+                   4,
+                   "Es ist kein Standardadapter gewählt.",
+                   "  2: Labor ohne DHCP (tvlan1)"},
+        FailureRow{"unknown adapter",
+                   {"--show", "--adapter", "3"},
+                   kAdapters,
+                   4,
+                   "Netzwerk-Adapter „3“ nicht gefunden.",
+                   "  1: Büro mit DHCP (tvlan0)"},
+        FailureRow{"ambiguous adapter",
+                   {"--dhcp", "--adapter", "eth0"},
+                   kSameInterface,
+                   4,
+                   "„eth0“ passt auf mehrere Netzwerk-Adapter",
+                   "  2: Karte B (eth0)"},
+        FailureRow{"apply checks the adapter too",
+                   {"--apply", "Labor", "Platz 2", "--adapter", "tvlan9"},
+                   kAdapters,
+                   4,
+                   "Netzwerk-Adapter „tvlan9“",
+                   "tvlan1"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(CliRun, MissingAdapterFileTellsToStartTheWindowOnce)
@@ -290,8 +371,8 @@ TEST_F(CliRun, ReadBackWithoutOutputIsAnErrorAndAnOldOutputIsNotShown)
     const Result result = Run({"--show"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "Lese IP-Konfiguration\n\n");
-    EXPECT_EQ(result.err, Script("getipconfig.vbs") + " hat keine Ausgabe hinterlassen: " + folder.path("ip.txt") +
-                              " fehlt.\n");
+    EXPECT_EQ(result.err,
+              Script("getipconfig.vbs") + " hat keine Ausgabe hinterlassen: " + folder.path("ip.txt") + " fehlt.\n");
 }
 
 TEST_F(CliRun, ScriptThatCannotStartEndsWithScriptNotRun)

@@ -1,10 +1,10 @@
 // The configuration tree on its own: clicks, in-place edits and sorting.
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 #include "gui/config_tree.h"

@@ -126,9 +126,8 @@ std::unique_ptr<MadeNode> ReadNodeOnly(LibraryNode&&)
 TEST(LoadTree, AReadAheadOfAnotherKindGivesTheSameTree)
 {
     ProgramFolder folder;
-    folder.write("config.ini",
-                 Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]", "Root=Dach",
-                          "0Titel=Platz"}));
+    folder.write("config.ini", Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]",
+                                        "Root=Dach", "0Titel=Platz"}));
     TFMain usual(folder.path());
     TFMain other(folder.path(), std::make_unique<LibraryReadAhead>(folder.path() + "config.ini", ReadNodeOnly));
     usual.LoadTree();

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "gui/about/Info.h"
 #include "about/revision_text.h"
+#include "gui/about/Info.h"
 #include "platform/system_info.h"
 #include "support/gui/modal_answer.h"
 #include "support/gui/window_fixture.h"

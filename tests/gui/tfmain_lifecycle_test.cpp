@@ -1,8 +1,8 @@
 // Start, first show and end of the main window.
 #include <QApplication>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -219,12 +219,12 @@ TEST_P(FirstShowOnce, RestoresDuringAndAfterItStartNothingAgain)
     EXPECT_EQ(window.Shown, !GetParam().failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FirstShowOnce,
-    testing::Values(FirstShowCase{"discovery_that_finds_two_adapters",
-                                  "printf 'eth0\\r\\nm0\\r\\neth1\\r\\nm1\\r\\n' > \"$2$3\"\n", false},
-                    FirstShowCase{"discovery_that_writes_only_its_marker", "", true}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Table, FirstShowOnce,
+                         testing::Values(FirstShowCase{"discovery_that_finds_two_adapters",
+                                                       "printf 'eth0\\r\\nm0\\r\\neth1\\r\\nm1\\r\\n' > \"$2$3\"\n",
+                                                       false},
+                                         FirstShowCase{"discovery_that_writes_only_its_marker", "", true}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(CloseWithoutAdapters, CreatesNoAdapterFileSoTheNextStartDiscoversAgain)
 {

@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextDocument>
-#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -132,8 +132,9 @@ TEST_F(ScriptCommands, UnreadableOutputIsShownAsAnErrorAndKept)
         press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
     }
     EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File access denied.")});
-    EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(),
-                                         QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen: File access denied")}));
+    EXPECT_EQ(w.logLines(),
+              (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(),
+                           QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen: File access denied")}));
     EXPECT_TRUE(w.folder.exists("ip.txt"));
     EXPECT_EQ(w.progress(), QStringLiteral("Änderung durchgeführt, Lesen der IP-Konfiguration fehlgeschlagen"));
 }
@@ -229,21 +230,21 @@ TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
     EXPECT_TRUE(w.dialogs->errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangeOutcomes,
-    ::testing::Values(OutcomeCase{"status_0_is_a_success", "", "Änderung durchgeführt!"},
-                      OutcomeCase{"a_non_zero_status_is_a_failure", "exit 3\n", "Änderung fehlgeschlagen (Exit-Status 3)"},
-                      OutcomeCase{"a_script_running_on_after_its_marker_is_not_claimed_as_success", "sleep 1\n",
-                                  "Änderung ausgeführt, Ergebnis unbekannt"}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeOutcomes,
+                         ::testing::Values(OutcomeCase{"status_0_is_a_success", "", "Änderung durchgeführt!"},
+                                           OutcomeCase{"a_non_zero_status_is_a_failure", "exit 3\n",
+                                                       "Änderung fehlgeschlagen (Exit-Status 3)"},
+                                           OutcomeCase{"a_script_running_on_after_its_marker_is_not_claimed_as_success",
+                                                       "sleep 1\n", "Änderung ausgeführt, Ergebnis unbekannt"}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST_F(ScriptCommands, ReadBackWithANonZeroStatusSaysSoBelowItsOutput)
 {
     w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nexit 2\n");
     press(w.window().ipconfig, Qt::Key_F4);
-    EXPECT_EQ(w.logLines().mid(2), (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(),
-                                                QStringLiteral("Gateway:"),
-                                                QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
+    EXPECT_EQ(w.logLines().mid(2),
+              (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(), QStringLiteral("Gateway:"),
+                           QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
 }
 
 TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChange)
@@ -284,7 +285,8 @@ TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
     EXPECT_EQ(w.runs(), QStringList{QStringLiteral("getipconfig.vbs")}) << "the queued F11 and click ran nothing";
     const QStringList lines = w.logLines();
     EXPECT_EQ(lines.size(), 2 + 10000 + 1);
-    EXPECT_EQ(lines.last(), QStringLiteral("[Ausgabe nach 10000 Zeilen abgeschnitten; der Rest wird nicht angezeigt.]"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("[Ausgabe nach 10000 Zeilen abgeschnitten; der Rest wird nicht angezeigt.]"));
     EXPECT_FALSE(w.folder.exists("ip.txt"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

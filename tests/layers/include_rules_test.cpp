@@ -16,7 +16,7 @@ namespace {
 const std::map<QString, int> LayerRank = {
     {QStringLiteral("platform"), 0}, {QStringLiteral("util"), 1},    {QStringLiteral("library"), 2},
     {QStringLiteral("adapters"), 2}, {QStringLiteral("scripts"), 2}, {QStringLiteral("about"), 2},
-    {QStringLiteral("gui"), 3},      {QStringLiteral("cli"), 3},      {QStringLiteral("app"), 4},
+    {QStringLiteral("gui"), 3},      {QStringLiteral("cli"), 3},     {QStringLiteral("app"), 4},
 };
 
 // Layers of one rank that stand side by side and must not use each other: the
@@ -80,7 +80,11 @@ QString LayerOf(const QString& path)
 
 std::string Where(const Include& include)
 {
-    return QStringLiteral("src/%1:%2: #include %3").arg(include.file).arg(include.line).arg(include.target).toStdString();
+    return QStringLiteral("src/%1:%2: #include %3")
+        .arg(include.file)
+        .arg(include.line)
+        .arg(include.target)
+        .toStdString();
 }
 
 TEST(IncludeRules, SourcesWereFound)
@@ -104,7 +108,8 @@ TEST(IncludeRules, IncludesPointDown)
         ASSERT_NE(own, LayerRank.end()) << Where(include);
         ASSERT_NE(target, LayerRank.end()) << Where(include) << " names no layer";
         EXPECT_LE(target->second, own->second) << Where(include) << " points up";
-        EXPECT_FALSE(AreSiblings(own->first, target->first)) << Where(include) << " joins the window and the command line";
+        EXPECT_FALSE(AreSiblings(own->first, target->first))
+            << Where(include) << " joins the window and the command line";
     }
 }
 

@@ -45,8 +45,8 @@ TEST(SortLibrary, SortsEntriesWithTheirRecordsAndKeepsEqualTitlesInFileOrder)
     SortLibrary(library);
     EXPECT_EQ(TitlesAndEntries(library[0].Entries),
               (std::vector<std::string>{"10#8@10.0.0.8", "2#9@10.0.0.9", "a#4@10.0.0.4", "Äpfel#3@10.0.0.3",
-                                        "b#1@10.0.0.1", "coop#7@10.0.0.7", "co-op#6@10.0.0.6",
-                                        "Straße#0@10.0.0.0", "Strasse#2@10.0.0.2", "Straße#5@10.0.0.5"}));
+                                        "b#1@10.0.0.1", "coop#7@10.0.0.7", "co-op#6@10.0.0.6", "Straße#0@10.0.0.0",
+                                        "Strasse#2@10.0.0.2", "Straße#5@10.0.0.5"}));
 }
 
 TEST(SortLibrary, KeepsManyEqualTitlesInFileOrder)
@@ -96,9 +96,8 @@ TEST(SortLibrary, AgreesWithAStableSortOnAShuffledNode)
         node.Entries.push_back(Item(words[(seed >> 16) % std::size(words)], std::to_string(i)));
     }
     std::vector<LibraryItem> expected = node.Entries;
-    std::stable_sort(expected.begin(), expected.end(), [](const LibraryItem& a, const LibraryItem& b) {
-        return AnsiCompare(a.Title, b.Title) < 0;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const LibraryItem& a, const LibraryItem& b) { return AnsiCompare(a.Title, b.Title) < 0; });
     std::vector<LibraryNode> library{node};
     SortLibrary(library);
     EXPECT_EQ(TitlesAndEntries(library[0].Entries), TitlesAndEntries(expected));

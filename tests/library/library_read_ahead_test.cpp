@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "library/library_order.h"

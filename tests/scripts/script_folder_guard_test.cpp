@@ -53,8 +53,9 @@ TEST_F(ScriptFolderGuard, AnotherInstancesRunIsWaitedForUpToTheBoundThenNothingS
         EXPECT_EQ(std::string(error.what()),
                   "Eine andere Instanz des Programms (auf diesem oder einem anderen Rechner) führt gerade ein Skript "
                   "im Ordner \"" +
-                      folder.vbsPath() + "\" aus; nach 3 Sekunden Warten wurde kein Skript gestartet. Bitte später "
-                                         "noch einmal versuchen");
+                      folder.vbsPath() +
+                      "\" aus; nach 3 Sekunden Warten wurde kein Skript gestartet. Bitte später "
+                      "noch einmal versuchen");
     }
     EXPECT_GE(clock.now - start, 3000u);
     EXPECT_GT(events, 0) << "the window was not repainted meanwhile";

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "gui/about/bevel.h"
 #include "about/revision_text.h"
+#include "gui/about/bevel.h"
 #include "gui/about/shape.h"
 #include "gui/pictures.h"
 

@@ -73,8 +73,7 @@ std::optional<bool> ReadStable(int fd, IniSnapshot& snapshot, std::string& bytes
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (fstat(fd, &snapshot.status) != 0 || !S_ISREG(snapshot.status.st_mode))
             return std::nullopt;
-        if (lseek(fd, 0, SEEK_SET) != 0 ||
-            !ReadAll(fd, bytes, static_cast<std::size_t>(snapshot.status.st_size)))
+        if (lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, bytes, static_cast<std::size_t>(snapshot.status.st_size)))
             return std::nullopt;
         struct stat after {};
         if (fstat(fd, &after) != 0)

@@ -256,8 +256,9 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
                         NewLine(KeyLineText(key, value)));
     block->lastKey = static_cast<int>(after + 1);
-    block->lines[after + 1].SetFirstOfName(block->keys.Add(
-        TrimIni(key), static_cast<std::uint32_t>(after + 1), [block](std::uint32_t line) { return block->lines[line].Name(); }));
+    block->lines[after + 1].SetFirstOfName(
+        block->keys.Add(TrimIni(key), static_cast<std::uint32_t>(after + 1),
+                        [block](std::uint32_t line) { return block->lines[line].Name(); }));
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key)

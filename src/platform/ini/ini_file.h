@@ -72,7 +72,7 @@ private:
     std::shared_ptr<const IniDocument> m_document;
     // The section read last: a load reads many keys of one section in a row.
     mutable std::string m_lastSection;
-    mutable int m_lastNumber = -2; // -2: none looked up yet
+    mutable int m_lastNumber = -2;        // -2: none looked up yet
     mutable std::uint32_t m_lastLine = 0; // the line of the key read last in that section
 };
 

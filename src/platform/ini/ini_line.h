@@ -101,8 +101,7 @@ std::size_t IniLineStop(std::string_view bytes, std::size_t begin);
 
 // Calls f(text, end) for each line of Windows-1252 bytes, as SplitIniLines splits them,
 // without storing them.
-template <typename F>
-void ForEachAnsiLine(std::string_view bytes, F&& f)
+template <typename F> void ForEachAnsiLine(std::string_view bytes, F&& f)
 {
     std::size_t begin = 0;
     while (begin < bytes.size()) {

@@ -28,8 +28,7 @@ public:
 
     // Records `position` for the trimmed `name` unless the name is there already; true
     // when it was recorded.
-    template <typename NameAt>
-    bool Add(std::string_view name, std::uint32_t position, NameAt nameAt)
+    template <typename NameAt> bool Add(std::string_view name, std::uint32_t position, NameAt nameAt)
     {
         if (Crowded(m_count + 1))
             Rehash(SlotsFor(m_count + 1));
@@ -47,8 +46,7 @@ public:
     }
 
     // The first position of the name (trimmed here), or nullopt.
-    template <typename NameAt>
-    std::optional<std::uint32_t> Find(std::string_view name, NameAt nameAt) const
+    template <typename NameAt> std::optional<std::uint32_t> Find(std::string_view name, NameAt nameAt) const
     {
         if (m_slots.empty())
             return std::nullopt;

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "about/about_fixture.h"
-#include "gui/about/bevel.h"
 #include "about/revision_text.h"
+#include "gui/about/bevel.h"
 #include "gui/about/shape.h"
 
 using namespace about_test;

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"case differs after the eighth letter", "[s]\r\nabcdefghij=v\r\n", "s", "ABCDEFGHIJ", "v"},
         NameCase{"a name differing only in its ninth letter is another name", "[s]\r\nabcdefgh1=v\r\n", "s",
                  "abcdefgh2", "<default>"},
-        NameCase{"a name differing only in its sixteenth letter is another name",
-                 "[s]\r\nabcdefghijklmno1=v\r\n", "s", "abcdefghijklmno2", "<default>"},
+        NameCase{"a name differing only in its sixteenth letter is another name", "[s]\r\nabcdefghijklmno1=v\r\n", "s",
+                 "abcdefghijklmno2", "<default>"},
         NameCase{"a short name matches in either case", "[s]\r\nxY=v\r\n", "s", "Xy", "v"},
         NameCase{"a name of eight letters differing in its last is another name", "[s]\r\nabcdefgh=v\r\n", "s",
                  "abcdefgX", "<default>"},
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"letters outside the code page's pairs are not folded", "[s]\r\nk\xD7=v\r\n", "s", "k\xF7",
                  "<default>"},
         NameCase{"signs next to the letters are not folded", "[s]\r\n@[`{=v\r\n", "s", "`{@[", "<default>"},
-        NameCase{"blanks around a long name are ignored", "[s]\r\n \tlongername1234\v = v\r\n", "s",
-                 "LONGERNAME1234 ", "v"}),
+        NameCase{"blanks around a long name are ignored", "[s]\r\n \tlongername1234\v = v\r\n", "s", "LONGERNAME1234 ",
+                 "v"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 // Line ends are found eight bytes at a time: every line end must be found wherever it
@@ -157,8 +157,8 @@ TEST_F(IniViewTest, AReadNextToThePreviousOneStillFindsTheFirstOfItsName)
     WriteAsAnotherProgram("[s]\r\na=1\r\nb=2\r\nB=twin\r\nc=3\r\n;x\r\nA=later\r\n[t]\r\nc=other\r\nb=other\r\n");
     IniFile ini(Path());
     const IniView view = ini.View();
-    const std::vector<std::pair<std::string, std::string>> reads{
-        {"b", "2"}, {"c", "3"}, {"a", "1"}, {"B", "2"}, {"b", "2"}, {"c", "3"}, {"missing", "-"}, {"a", "1"}};
+    const std::vector<std::pair<std::string, std::string>> reads{{"b", "2"}, {"c", "3"}, {"a", "1"},       {"B", "2"},
+                                                                 {"b", "2"}, {"c", "3"}, {"missing", "-"}, {"a", "1"}};
     for (const auto& [key, value] : reads)
         EXPECT_EQ(view.ReadString("s", key, "-"), value) << key;
     EXPECT_EQ(view.ReadString("t", "b", "-"), "other");

@@ -41,10 +41,7 @@ public:
     }
     bool HasEnded(ProcessId) override { return m_clock.NowMs() >= endsAt; }
     void ReapEnded() override { ++reaps; }
-    std::optional<int> ExitStatus(ProcessId process) override
-    {
-        return HasEnded(process) ? exitStatus : std::nullopt;
-    }
+    std::optional<int> ExitStatus(ProcessId process) override { return HasEnded(process) ? exitStatus : std::nullopt; }
 
     std::optional<int> exitStatus = 0; // how the process ends
     std::uint64_t endsAt = std::numeric_limits<std::uint64_t>::max();

@@ -3,9 +3,9 @@
 // fcntl locks belong to a process, so a lock held "by another instance" is held by a
 // child process here; the child may switch to another user first. Header only.
 
+#include <grp.h>
 #include <optional>
 #include <string>
-#include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +57,8 @@ public:
         if (m_child == 0) {
             close(ready[0]);
             close(release[1]);
-            if (uid && (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(*uid, *uid, *uid) != 0))
+            if (uid &&
+                (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(*uid, *uid, *uid) != 0))
                 _exit(99);
             FolderLock lock;
             const char taken = lock.TryLock(lockPath) == FolderLock::Attempt::Taken ? 'y' : 'n';
