@@ -1,9 +1,8 @@
 #include "platform/text_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/native_file.h"
 
 namespace {
 
@@ -79,21 +78,9 @@ InOutError InOutError::FromErrno(int error)
 
 TextFileReader::TextFileReader(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    m_file = OpenFileForReading(path);
+    if (m_file == nullptr)
         throw InOutError::FromErrno(CurrentErrno());
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : CurrentErrno();
-        ::close(fd);
-        throw InOutError::FromErrno(error);
-    }
-    m_file = ::fdopen(fd, "rb");
-    if (m_file == nullptr) {
-        int error = CurrentErrno();
-        ::close(fd);
-        throw InOutError::FromErrno(error);
-    }
 }
 
 TextFileReader::~TextFileReader()
@@ -162,11 +149,10 @@ void TextFileReader::Close()
 
 bool FileExists(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return IsRegularFile(path);
 }
 
 void DeleteFileQuietly(const std::string& path)
 {
-    ::unlink(path.c_str());
+    RemoveFile(path);
 }

@@ -4,20 +4,21 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <unordered_map>
+
+#include <ini_native_status.h> // the platform's own, chosen by the build
 
 #include "platform/ini/ini_document.h"
 
 // What identifies one version of a file without reading it.
 struct IniFileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
     std::int64_t modified = 0; // nanoseconds
     std::int64_t changed = 0;  // nanoseconds
 
-    static IniFileStamp Of(const struct stat& st);
+    static IniFileStamp Of(const IniNativeStatus& st);
     bool operator==(const IniFileStamp&) const = default;
 };
 
@@ -27,7 +28,7 @@ struct IniSnapshot {
 
     State state = State::Missing;
     IniFileStamp stamp;
-    struct stat status {};
+    IniNativeStatus status{};
     // The file's bytes; a document read from them points into this same buffer. Never
     // null (empty for a file that is not present).
     std::shared_ptr<const std::string> bytes = std::make_shared<const std::string>();
@@ -46,7 +47,8 @@ struct IniSnapshot {
     // not trusted costs no parse.
     static IniSnapshot Read(const std::string& path, const IniSnapshot* previous);
     // After our own replace: what we wrote, as of the new file's status.
-    static IniSnapshot Written(const struct stat& status, std::string bytes, std::shared_ptr<const IniDocument> doc);
+    static IniSnapshot Written(const IniNativeStatus& status, std::string bytes,
+                               std::shared_ptr<const IniDocument> doc);
 };
 
 // The parsed copies of this process, by path, shared by every IniFile. Each call

@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
+
+#include <ini_native_status.h> // the platform's own, chosen by the build
 
 // File system steps of a crash-safe INI write. Each raises std::system_error with the
 // failing call's errno; the INI store turns that into IniWriteError.
@@ -19,4 +20,8 @@ std::string ResolveIniLinks(const std::string& path);
 // mode and group and, where allowed, its owner (`old` is null for a new file, which
 // gets the usual permissions of a new file). Temporary files that killed writers of
 // `target` left are removed first. Returns the new file's status.
-struct stat ReplaceIniFile(const std::string& target, std::string_view bytes, const struct stat* old);
+IniNativeStatus ReplaceIniFile(const std::string& target, std::string_view bytes, const IniNativeStatus* old);
+
+// Whether a write may replace the existing file `target` of that status. A read-only
+// file stays as it is, as on Windows, although the folder would allow replacing it.
+bool IniFileWritable(const std::string& target, const IniNativeStatus& status);

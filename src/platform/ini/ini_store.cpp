@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <mutex>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/ini/ini_cache.h"
 #include "platform/ini/ini_file.h"
@@ -50,11 +49,9 @@ std::shared_ptr<const IniSnapshot> Write(const std::string& target, const IniSna
     std::string bytes = changed ? document->Serialize() : std::string();
     if (!changed || (exists && bytes == *current.bytes))
         return nullptr;
-    // A read-only file stays as it is, as on Windows, although the folder would
-    // allow replacing it; also for root, whom access() lets write anything.
-    if (exists && ((current.status.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0))
+    if (exists && !IniFileWritable(target, current.status))
         throw std::system_error(EACCES, std::generic_category(), "access");
-    const struct stat status = ReplaceIniFile(target, bytes, exists ? &current.status : nullptr);
+    const IniNativeStatus status = ReplaceIniFile(target, bytes, exists ? &current.status : nullptr);
     return std::make_shared<const IniSnapshot>(IniSnapshot::Written(status, std::move(bytes), std::move(document)));
 }
 

@@ -212,3 +212,9 @@ struct stat ReplaceIniFile(const std::string& target, std::string_view bytes, co
         throw;
     }
 }
+
+bool IniFileWritable(const std::string& target, const struct stat& status)
+{
+    // Also for root, whom access() lets write anything.
+    return (status.st_mode & 0222) != 0 && access(target.c_str(), W_OK) == 0;
+}
