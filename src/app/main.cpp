@@ -5,6 +5,7 @@
 #include "cli/cli_run.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
+#include "platform/console.h"
 #include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
 #include "util/pc_name.h"
@@ -16,8 +17,10 @@ namespace {
 int RunInTerminal(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
-    CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
+    UseStartingConsole();
+    const TerminalText terminal = TerminalText::FromLocale();
+    CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), terminal};
+    return RunCommandLine(ProgramArguments(argc, argv, terminal), environment, std::cout, std::cerr);
 }
 
 } // namespace

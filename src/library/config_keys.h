@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/path_separator.h"
+
 // Every file, section and key name the program reads or writes, in one place.
 // The names are Windows-1252 bytes as they stand in the files; INI names match
 // without regard to case.
@@ -10,7 +12,7 @@ namespace ConfigKeys {
 // Files and folders beside the executable.
 inline constexpr char ConfigFileName[] = "config.ini";
 inline constexpr char AdapterFileExtension[] = ".ini"; // after the computer's name
-inline constexpr char ScriptFolder[] = "vbs/";
+inline const std::string ScriptFolder = std::string("vbs") + kPathSeparator;
 
 // config.ini: one section per node, named by its node letter (node_letters.h).
 inline constexpr char Root[] = "Root";       // the node's title

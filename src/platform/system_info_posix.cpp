@@ -1,3 +1,4 @@
+#include "platform/path_separator.h"
 #include "platform/system_info.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ std::string WithoutDeletedMark(const std::string& path)
 }
 
 } // namespace
+
+const char kPathSeparator[2] = "/";
 
 std::string RunningExecutableFile()
 {

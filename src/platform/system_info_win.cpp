@@ -1,3 +1,4 @@
+#include "platform/path_separator.h"
 #include "platform/system_info.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@ namespace {
 const char* const kFallbackHostName = "localhost";
 
 } // namespace
+
+const char kPathSeparator[2] = "\\";
 
 std::string ExecutablePath()
 {

@@ -4,7 +4,8 @@
 #include <string>
 
 // Text to and from the terminal, in the character set of the user's locale (for
-// example UTF-8, ISO-8859-15 or, in the C locale, ASCII). Converts with ICU.
+// example UTF-8, ISO-8859-15 or, in the C locale, ASCII; on Windows the console's
+// code page, "CP850"). Converts with ICU on Linux, with Windows' own calls there.
 class TerminalText {
 public:
     // codeset as nl_langinfo(CODESET) names it ("UTF-8", "ANSI_X3.4-1968", ...); a

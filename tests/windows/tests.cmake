@@ -16,6 +16,7 @@ add_executable(windows_unit_tests
     ${TAVOLIN_TESTS}/platform/ini/ini_read_test.cpp
     ${TAVOLIN_TESTS}/platform/ini/ini_view_test.cpp
     ${TAVOLIN_TESTS}/platform/ini/ini_write_test.cpp
+    ${TAVOLIN_TESTS}/platform/ini/ini_both_platforms_test.cpp
     ${TAVOLIN_TESTS}/platform/code_page_test.cpp
     ${TAVOLIN_TESTS}/platform/error_text_test.cpp
     ${WINDOWS_UNIT_TESTS})
@@ -26,3 +27,5 @@ qt_import_plugins(windows_unit_tests INCLUDE Qt6::QOffscreenIntegrationPlugin)
 add_test(NAME windows_unit_tests COMMAND windows_unit_tests)
 set_tests_properties(windows_unit_tests PROPERTIES
     ENVIRONMENT "TAVOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 900)
+# GCC 12 at -O3 takes a std::string concatenation in a test for an overlapping copy.
+target_compile_options(windows_unit_tests PRIVATE -Wno-restrict)

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +24,9 @@ protected:
     {
         const std::string temporary = Path() + ".new";
         std::ofstream(temporary, std::ios::binary) << bytes;
-        ASSERT_EQ(std::rename(temporary.c_str(), Path().c_str()), 0);
+        std::error_code error; // std::filesystem also replaces an existing file on Windows
+        std::filesystem::rename(temporary, Path(), error);
+        ASSERT_FALSE(error) << error.message();
     }
 
     QTemporaryDir m_dir;

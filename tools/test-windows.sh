@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its tests and runs them with Wine (own prefix in
+# build/wine): the unit tests, then the real tavolin.exe from the zip, unpacked into a
+# folder "Büro Ü", on a virtual display with Wine's script host and fake scripts that
+# record their arguments. Skips (status 0) when no Qt kit for Windows is at hand;
+# fails instead when CI=true. Pictures go to screenshots/windows-*.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+if ! kit=$(tools/qt-mingw-kit.sh --if-at-hand); then
+    [[ "${CI:-}" == "true" ]] && { echo "no Qt kit for Windows (../shared/qt6-mingw/)" >&2; exit 1; }
+    echo "Windows tests skipped: no Qt kit for Windows (set TAVOLIN_QT_MINGW or provide ../shared/qt6-mingw/)"
+    exit 0
+fi
+export TAVOLIN_QT_MINGW=$kit
+zip=$(tools/build-windows.sh --tests | tail -n 1)
+
+export WINEPREFIX=${TAVOLIN_WINEPREFIX:-$root/build/wine}
+export WINEDEBUG=-all
+[[ -f "$WINEPREFIX/system.reg" ]] || wineboot -i >/dev/null 2>&1
+
+echo "== Windows unit tests (Wine)"
+wine build/windows/windows_unit_tests.exe --gtest_brief=1
+
+echo "== tavolin.exe on a virtual display (Wine)"
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+parent="$work/Büro Ü"
+mkdir -p "$parent"
+unzip -q "$zip" -d "$parent"
+cp tests/windows/fake_vbs/*.vbs "$parent/Tavolin/vbs/"
+mkdir -p screenshots
+xvfb-run -a -s "-screen 0 800x600x24" tools/windows-window-check.sh "$parent/Tavolin" "$root/screenshots"
+echo "Windows tests passed"
