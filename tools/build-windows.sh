@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 targets=(tavolin)
-[[ "${1:-}" == "--tests" ]] && targets+=(windows_unit_tests windows_window_tests windows_script_fakes)
+[[ "${1:-}" == "--tests" ]] && targets+=(windows_unit_tests windows_window_tests)
 
 kit=$(tools/qt-mingw-kit.sh)
 

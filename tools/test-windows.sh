@@ -22,6 +22,8 @@ export WINEDEBUG=-all
 
 echo "== Windows unit tests (Wine)"
 wine build/windows/windows_unit_tests.exe --gtest_brief=1
+echo "== Windows window tests, offscreen (Wine)"
+wine build/windows/windows_window_tests.exe -platform offscreen --gtest_brief=1
 
 echo "== tavolin.exe on a virtual display (Wine)"
 work=$(mktemp -d)

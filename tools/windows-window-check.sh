@@ -65,4 +65,12 @@ done
 sleep 3
 import -window root "$shots/windows-failed.png"
 xdotool key --window "$window" alt+F4 || true
+sleep 2
+
+# The command line runs the same change: its status tells the failure (6), then success.
+status=0
+wine "$app/tavolin.exe" --apply "Außendienst" "Kunde Schäfer GmbH" >/dev/null 2>&1 || status=$?
+[[ $status -eq 6 ]] || fail "the failing change on the command line ended with status $status, not 6"
+rm -f "$vbs/fehler" "$vbs/letzter-fehler.txt"
+wine "$app/tavolin.exe" --apply "Außendienst" "Kunde Schäfer GmbH" >/dev/null 2>&1 || fail "--apply failed"
 echo "screenshots: $shots/windows-start.png windows-f12.png windows-failed.png"

@@ -35,6 +35,9 @@ QString StartFailure(const std::string& script, int error)
         return tr("es ist nicht ausführbar oder der Zugriff wurde verweigert");
     case ENOEXEC:
         return tr("es ist kein ausführbares Programm (fehlt die Interpreterzeile?)");
+    case EILSEQ: // Windows: the script host cannot receive such a value unchanged
+        return tr("ein Wert enthält ein Anführungszeichen oder beginnt mit „//“, was der Windows Script Host "
+                  "nicht unverändert weitergibt");
     default:
         return tr("Systemfehler %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }

@@ -40,9 +40,9 @@ TEST(WindowsCollation, SortsAsTheTreeShowsIt)
                                                "b",
                                                "B",
                                                "Bu",
+                                               "Burg",
                                                "B\xFC"
                                                "ro",
-                                               "Burg",
                                                "c",
                                                "C"};
     std::vector<std::string> sorted = expected;
