@@ -22,8 +22,10 @@ export WINEDEBUG=-all
 
 echo "== Windows unit tests (Wine)"
 wine build/windows/windows_unit_tests.exe --gtest_brief=1
-echo "== Windows window tests, offscreen (Wine)"
-wine build/windows/windows_window_tests.exe -platform offscreen --gtest_brief=1
+# On a virtual display with Windows' own platform plugin: the offscreen one finds no
+# fonts under Wine, so every text would be measured in a stand-in face.
+echo "== Windows window tests (Wine, virtual display)"
+xvfb-run -a -s "-screen 0 1024x768x24" wine build/windows/windows_window_tests.exe --gtest_brief=1
 
 echo "== tavolin.exe on a virtual display (Wine)"
 work=$(mktemp -d)

@@ -30,14 +30,13 @@ set_tests_properties(windows_unit_tests PROPERTIES
 # GCC 12 at -O3 takes a std::string concatenation in a test for an overlapping copy.
 target_compile_options(windows_unit_tests PRIVATE -Wno-restrict)
 
-# The window, headless: run it with the argument "-platform offscreen" (an environment
-# variable may not reach the program under Wine).
+# The window, on a virtual display (tools/test-windows.sh): under Wine the offscreen
+# platform finds no fonts, so the layout would be measured in a stand-in face.
 file(GLOB GUI_SUPPORT_SOURCES CONFIGURE_DEPENDS ${TAVOLIN_TESTS}/support/gui/*.cpp)
 add_executable(windows_window_tests ${GUI_SUPPORT_SOURCES}
     ${TAVOLIN_TESTS}/gui/tfmain_layout_test.cpp
     ${TAVOLIN_TESTS}/gui/config_tree_test.cpp)
 target_include_directories(windows_window_tests PRIVATE ${TAVOLIN_TESTS})
 target_link_libraries(windows_window_tests PRIVATE tavolin_gui gtest gmock Qt6::Test)
-qt_import_plugins(windows_window_tests INCLUDE Qt6::QOffscreenIntegrationPlugin)
-add_test(NAME windows_window_tests COMMAND windows_window_tests -platform offscreen)
+add_test(NAME windows_window_tests COMMAND windows_window_tests)
 set_tests_properties(windows_window_tests PROPERTIES TIMEOUT 900)
