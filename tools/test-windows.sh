@@ -36,4 +36,20 @@ unzip -q "$zip" -d "$parent"
 cp tests/windows/fake_vbs/*.vbs "$parent/Tavolin/vbs/"
 mkdir -p screenshots
 xvfb-run -a -s "-screen 0 800x600x24" tools/windows-window-check.sh "$parent/Tavolin" "$root/screenshots"
+# The real scripts inside a network namespace of our own, when asked for
+# (TAVOLIN_WINDOWS_REAL_SCRIPTS=1) and windows/vbs/ holds them.
+if [[ "${TAVOLIN_WINDOWS_REAL_SCRIPTS:-}" == "1" && -f windows/vbs/adapter.vbs && -f windows/vbs/getipconfig.vbs ]]; then
+    if [[ $(id -u) -eq 0 ]] && ip netns list >/dev/null 2>&1; then
+        echo "== tavolin.exe with the real scripts in a network namespace (Wine)"
+        real="$work/Real Ü"
+        mkdir -p "$real"
+        unzip -q "$zip" -d "$real"
+        tools/windows-real-scripts-check.sh "$real/Tavolin" "$root/screenshots"
+    elif [[ "${CI:-}" == "true" ]]; then
+        echo "the real Windows scripts need root for their network namespace" >&2
+        exit 1
+    else
+        echo "real Windows scripts skipped: they need root for a network namespace"
+    fi
+fi
 echo "Windows tests passed"
