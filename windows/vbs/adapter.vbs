@@ -17,7 +17,7 @@ Option Explicit
 Const tvErrorName = "letzter-fehler.txt"
 Const tvFlag = "/tavolin-erhoeht:"
 Const tvPromptBoundMs = 90000 ' the user's answer to the elevation prompt
-Const tvQuietBoundMs = 10000  ' no prompt open and the elevated part not started: declined
+Const tvQuietBoundMs = 15000  ' no prompt open and the elevated part not started: declined
 Const tvElevatedBoundMs = 25000 ' the change of the elevated part
 
 Dim tvFso, tvArgs, tvOut, tvFolder, tvFolderIndex, tvToken, tvOutName
