@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils xcompmgr imagemagick locales
     iproute2 dnsmasq-base isc-dhcp-client busybox udhcpc iputils-ping
+    wine wine64 # the Windows scripts' tests: Wine's script host and WMI
 )
 
 missing=()
