@@ -17,7 +17,7 @@ Option Explicit
 
 Const tvErrorName = "letzter-fehler.txt"
 Const tvFlag = "/tavolin-erhoeht:"
-Const tvPromptBoundMs = 90000 ' the user's answer to the elevation prompt
+Const tvPromptBoundMs = 80000 ' the user's answer to the elevation prompt
 Const tvQuietBoundMs = 15000  ' no prompt open and the elevated part not started: declined
 Const tvElevatedBoundMs = 25000 ' the change of the elevated part
 
@@ -407,15 +407,22 @@ End Function
 
 ' Waits MS milliseconds; a script host without WScript.Sleep waits on the clock.
 Sub TvSleep(ms)
-    Dim deadline
+    Dim since
     On Error Resume Next
     WScript.Sleep ms
     If Err.Number = 0 Then Exit Sub
-    deadline = Timer + ms / 1000
-    If deadline >= 86400 Then deadline = deadline - 86400 ' past midnight
-    Do While Timer < deadline Or (deadline < 1 And Timer > 86399)
+    since = Timer
+    Do While TvElapsedMs(since) < ms
     Loop
 End Sub
+
+' The milliseconds since SINCE, a reading of Timer (which starts again at midnight).
+Function TvElapsedMs(since)
+    Dim seconds
+    seconds = Timer - since
+    If seconds < 0 Then seconds = seconds + 86400
+    TvElapsedMs = seconds * 1000
+End Function
 
 ' Whether the elevation prompt is open; True when that cannot be told.
 Function TvPromptOpen()
@@ -432,7 +439,7 @@ End Function
 ' more through the elevation prompt, with the same values and the flag, waits
 ' for that part and ends with its status; the marker is made here.
 Sub TvNeedAdmin()
-    Dim token, params, i, app, start, status, waited, quiet, text
+    Dim token, params, i, app, start, status, since, quietSince, text
     If tvToken <> "" Then Exit Sub ' the elevated part itself: Windows decides
     If TvElevated() Then Exit Sub
     token = TvNewToken()
@@ -448,24 +455,22 @@ Sub TvNeedAdmin()
     app.ShellExecute "wscript.exe", params, "", "runas", 1
     If Err.Number <> 0 Then TvFail "Administratorrechte konnten nicht angefordert werden: " & Err.Description & " (Fehler 0x" & Hex(Err.Number) & "); nichts geändert"
     On Error GoTo 0
-    waited = 0
-    quiet = 0
+    since = Timer
+    quietSince = Timer
     Do While Not tvFso.FileExists(start)
-        If waited >= tvPromptBoundMs Or quiet >= tvQuietBoundMs Then
+        If TvElapsedMs(since) >= tvPromptBoundMs Or TvElapsedMs(quietSince) >= tvQuietBoundMs Then
             TvFail "keine Administratorrechte: die Abfrage der Benutzerkontensteuerung wurde abgelehnt oder nicht beantwortet, oder der Teil mit Administratorrechten konnte nicht in " & tvFolder & " schreiben; nichts geändert"
         End If
         TvSleep 250
-        waited = waited + 250
-        If TvPromptOpen() Then quiet = 0 Else quiet = quiet + 250
+        If TvPromptOpen() Then quietSince = Timer
     Loop
-    waited = 0
+    since = Timer
     Do While Not tvFso.FileExists(status)
-        If waited >= tvElevatedBoundMs Then
+        If TvElapsedMs(since) >= tvElevatedBoundMs Then
             TvDeleteFile start
             TvFail "der Teil mit Administratorrechten hat sich nach " & (tvElevatedBoundMs \ 1000) & " s nicht zurückgemeldet; Ergebnis unbekannt"
         End If
         TvSleep 100
-        waited = waited + 100
     Loop
     text = Trim(Replace(Replace(TvReadFile(status), vbCr, ""), vbLf, ""))
     TvDeleteFile start
