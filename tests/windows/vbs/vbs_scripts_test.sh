@@ -224,6 +224,22 @@ reason=$(take letzter-fehler.txt)
 leftovers=$(find "$V" -mindepth 1 ! -name '*.vbs' -printf '%P\n')
 expect_eq "the elevated parts leave none of their files behind" "" "$leftovers"
 
+# The elevated part on its own: it reports through its start and status files
+# (named by the flag's token), never through the marker.
+wine wscript.exe "${W}setip.vbs" 198.51.100.20 255.255.255.128 "" "" "$adapter" "$W" /tavolin-erhoeht:0A1B2C >/dev/null 2>&1
+status=$?
+expect_status "the elevated part ends with its failure" 1
+[[ -e ${V}ok ]] && fail "the elevated part made the marker, which is its caller's"
+[[ -e ${V}.tavolin-0A1B2C.start ]] || fail "the elevated part did not say that it started"
+expect_eq "the elevated part leaves its status for its caller" 1 "$(take .tavolin-0A1B2C.status)"
+rm -f "${V}.tavolin-0A1B2C.start" "${V}ok"
+[[ $(take letzter-fehler.txt) == "Fehler bei der letzten Änderung: Windows konnte EnableStatic nicht ausführen: "* ]] ||
+    fail "the elevated part left no reason"
+run setip.vbs 198.51.100.20 255.255.255.128 "" "" "$adapter" "$W" '/tavolin-erhoeht:..\x'
+expect_status "a flag whose token could name another file" 1
+expect_eq "a flag whose token could name another file is refused" \
+    "Fehler bei der letzten Änderung: ungültige Kennung des Teils mit Administratorrechten" "$(take letzter-fehler.txt)"
+
 expect_eq "nothing in the namespace changed" "$kernel_before" "$(kernel_state)"
 
 if ((failures)); then
