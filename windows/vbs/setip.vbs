@@ -580,11 +580,15 @@ Sub Main()
     On Error Resume Next
     result = config.EnableStatic(Array(ip), Array(mask))
     TvCheck "EnableStatic", Err.Number, Err.Description, result
+    ' Without a gateway the one of an earlier static change is cleared: Windows
+    ' documents the address given to EnableStatic as the gateway for that.
+    Err.Clear
     If gw <> "" Then
-        Err.Clear
         result = config.SetGateways(Array(gw), Array(1))
-        TvCheck "SetGateways", Err.Number, Err.Description, result
+    Else
+        result = config.SetGateways(Array(ip), Array(1))
     End If
+    TvCheck "SetGateways", Err.Number, Err.Description, result
     Err.Clear
     If dns.Count = 0 Then
         result = config.SetDNSServerSearchOrder() ' no list: no DNS servers
