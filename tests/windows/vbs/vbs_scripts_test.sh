@@ -31,6 +31,10 @@ fi
 # ---------------------------------------------------------------- inside the namespace
 
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
+# No window and no offer to install Wine's .NET or HTML engines, which would wait
+# for an answer.
+unset DISPLAY WAYLAND_DISPLAY
+export WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d /tmp/tavolin-vbs-wine.XXXXXX)
 # The host's name servers cannot be reached from here: an empty resolver file of
 # this mount namespace lets Wine's name lookups fail at once instead of timing out.
