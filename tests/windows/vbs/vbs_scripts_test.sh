@@ -128,10 +128,9 @@ run adapter.vbs PC42 "$W" Netadapter.txt
 expect_status "adapter.vbs lists the adapters" 0
 raw=$(cat "${V}Netadapter.txt")
 listing=$(take Netadapter.txt)
-expect_eq "adapter.vbs lists each adapter with its MAC, the loopback excepted" \
-    "$(printf '%s\n' "$peer" 02:54:56:00:00:0b "$adapter" 02:54:56:00:00:0a | sort)" "$(sort <<<"$listing")"
-[[ $(grep -n -x "$adapter" <<<"$listing" | cut -d: -f1) == $(($(grep -n -x 02:54:56:00:00:0a <<<"$listing" | cut -d: -f1) - 1)) ]] ||
-    fail "adapter.vbs does not put the MAC address right after its description: $listing"
+# The kernel gives the veth's peer the smaller index.
+expect_eq "adapter.vbs lists each adapter and then its MAC, in the order of their index, the loopback excepted" \
+    "$(printf '%s\n' "$peer" 02:54:56:00:00:0b "$adapter" 02:54:56:00:00:0a)" "$listing"
 [[ $raw == *$'tvb\xfcro0\r\n'* ]] || fail "Netadapter.txt is not Windows-1252 with CR LF"
 
 run adapter.vbs PC42 "${W%\\}" Netadapter.txt
