@@ -12,8 +12,10 @@ Option Explicit
 ' comes last, after a failure too. A failure leaves its reason in
 ' letzter-fehler.txt and ends the script with status 1.
 '
-' The scripts keep to what every Windows Script Host offers (no Join, ChrW, ReDim
-' or Execute): lists are dictionaries, texts are built by hand.
+' The scripts keep to what every Windows Script Host offers, Wine's included: no
+' Join, ChrW, AscW, ReDim, Eval or ExecuteGlobal; no For Each left by Exit; no
+' index on a call's result (Split(x)(i)); WScript.Sleep may be missing (TvSleep).
+' Lists are dictionaries, texts are built by hand.
 
 Const tvErrorName = "letzter-fehler.txt"
 Const tvFlag = "/tavolin-erhoeht:"
