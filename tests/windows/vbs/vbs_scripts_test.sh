@@ -122,6 +122,14 @@ for script in adapter.vbs getipconfig.vbs setdhcp.vbs setip.vbs; do
     [[ $(LC_ALL=C grep -c $'\r$' "$V$script") == "$(wc -l <"$V$script")" ]] || fail "$script has lines without CR LF"
 done
 
+# Many paths (a real change, a list Wine cannot read) never run under Wine; a name
+# used there without a declaration would stop the script on Windows.
+if command -v python3 >/dev/null; then
+    names=$(python3 "$here/undeclared_names.py" "$V"*.vbs) || fail "names without a declaration:"$'\n'"$names"
+else
+    echo "note: without python3 the check for undeclared names is left out" >&2
+fi
+
 # ---------------------------------------------------------------- discovery
 
 run adapter.vbs PC42 "$W" Netadapter.txt
