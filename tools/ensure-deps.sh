@@ -8,8 +8,9 @@ packages=(
     qt6-base-dev qt6-translations-l10n libgl-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils xcompmgr imagemagick locales
     iproute2 dnsmasq-base isc-dhcp-client busybox udhcpc iputils-ping
-    # the Windows build and its tests under Wine
-    g++-mingw-w64-x86-64-posix googletest wine wine64 zip xdotool
+    wine wine64 # the Windows scripts' tests: Wine's script host and WMI
+    # the Windows build (cross compiler, GoogleTest's sources, the zip) and its window check
+    g++-mingw-w64-x86-64-posix googletest zip xdotool
 )
 
 missing=()
