@@ -36,9 +36,8 @@ unzip -q "$zip" -d "$parent"
 cp tests/windows/fake_vbs/*.vbs "$parent/Tavolin/vbs/"
 mkdir -p screenshots
 xvfb-run -a -s "-screen 0 800x600x24" tools/windows-window-check.sh "$parent/Tavolin" "$root/screenshots"
-# The real scripts inside a network namespace of our own, when asked for
-# (TAVOLIN_WINDOWS_REAL_SCRIPTS=1) and windows/vbs/ holds them.
-if [[ "${TAVOLIN_WINDOWS_REAL_SCRIPTS:-}" == "1" && -f windows/vbs/adapter.vbs && -f windows/vbs/getipconfig.vbs ]]; then
+# The real scripts inside a network namespace of our own.
+if [[ -f windows/vbs/adapter.vbs && -f windows/vbs/getipconfig.vbs ]]; then
     if [[ $(id -u) -eq 0 ]] && ip netns list >/dev/null 2>&1; then
         echo "== tavolin.exe with the real scripts in a network namespace (Wine)"
         real="$work/Real Ü"
