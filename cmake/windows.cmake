@@ -3,6 +3,9 @@
 # CompareStringA.
 enable_language(RC)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# GCC 12 at -O3 takes a text joined to a std::string ("a" + text) for an overlapping copy
+# (a known false positive of -Wrestrict), which -Werror would refuse.
+add_compile_options(-Wno-restrict)
 # Windows paths cross the boundary as UTF-16; the wide entry points need Windows 7.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 # The C runtime has no errno for an exceeded quota; Winsock's number (WSAEDQUOT) stands in.

@@ -27,8 +27,6 @@ qt_import_plugins(windows_unit_tests INCLUDE Qt6::QOffscreenIntegrationPlugin)
 add_test(NAME windows_unit_tests COMMAND windows_unit_tests)
 set_tests_properties(windows_unit_tests PROPERTIES
     ENVIRONMENT "TAVOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 900)
-# GCC 12 at -O3 takes a std::string concatenation in a test for an overlapping copy.
-target_compile_options(windows_unit_tests PRIVATE -Wno-restrict)
 
 # The window, on a virtual display (tools/test-windows.sh): under Wine the offscreen
 # platform finds no fonts, so the layout would be measured in a stand-in face.
