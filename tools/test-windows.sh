@@ -22,10 +22,6 @@ export WINEDEBUG=-all
 
 echo "== Windows unit tests (Wine)"
 wine build/windows/windows_unit_tests.exe --gtest_brief=1
-# On a virtual display with Windows' own platform plugin: the offscreen one finds no
-# fonts under Wine, so every text would be measured in a stand-in face.
-echo "== Windows window tests (Wine, virtual display)"
-xvfb-run -a -s "-screen 0 1024x768x24" wine build/windows/windows_window_tests.exe --gtest_brief=1
 
 echo "== tavolin.exe on a virtual display (Wine)"
 work=$(mktemp -d)
@@ -36,6 +32,13 @@ unzip -q "$zip" -d "$parent"
 cp tests/windows/fake_vbs/*.vbs "$parent/Tavolin/vbs/"
 mkdir -p screenshots
 xvfb-run -a -s "-screen 0 800x600x24" tools/windows-window-check.sh "$parent/Tavolin" "$root/screenshots"
+# After the program's window, since a new prefix does not report its first window
+# shown to the tests. On a virtual display with Windows' own platform plugin: the
+# offscreen one finds no fonts under Wine, so every text would be measured in a
+# stand-in face.
+echo "== Windows window tests (Wine, virtual display)"
+xvfb-run -a -s "-screen 0 1024x768x24" wine build/windows/windows_window_tests.exe --gtest_brief=1
+
 # The real scripts inside a network namespace of our own.
 if [[ -f windows/vbs/adapter.vbs && -f windows/vbs/getipconfig.vbs ]]; then
     if [[ $(id -u) -eq 0 ]] && ip netns list >/dev/null 2>&1; then
