@@ -18,7 +18,12 @@ zip=$(tools/build-windows.sh --tests | tail -n 1)
 
 export WINEPREFIX=${TAVOLIN_WINEPREFIX:-$root/build/wine}
 export WINEDEBUG=-all
-[[ -f "$WINEPREFIX/system.reg" ]] || wineboot -i >/dev/null 2>&1
+# No offer to install Wine's .NET or HTML engines: its window would wait for an answer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+fi
 
 echo "== Windows unit tests (Wine)"
 wine build/windows/windows_unit_tests.exe --gtest_brief=1
