@@ -22,7 +22,8 @@ recorded() {
 
 wine "$app/tavolin.exe" >/dev/null 2>&1 &
 window=""
-for _ in $(seq 1 150); do
+# A new Wine prefix takes long over the first start of the script host (discovery).
+for _ in $(seq 1 600); do
     window=$(xdotool search --name '^Tavolin$' 2>/dev/null | head -n 1 || true)
     [[ -n "$window" ]] && break
     sleep 0.2
