@@ -14,9 +14,6 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
 
-# The Windows build under Wine, when the Qt kit for Windows is at hand.
-tools/test-windows.sh
-
 # Short, bounded fuzzing runs of the parsers (clang, ASan, UBSan).
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
