@@ -59,14 +59,12 @@ class CliRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScriptSession::Current() = ScriptSession();
         Write("config.ini", kLibrary);
         Write("PC42.ini", kAdapters);
         WriteReadBack("");
         folder.writeRecordingScript("setip.vbs");
         folder.writeRecordingScript("setdhcp.vbs");
     }
-    void TearDown() override { ScriptSession::Current() = ScriptSession(); }
 
     void Write(const std::string& name, const Lines& lines) const
     {
@@ -95,7 +93,7 @@ protected:
         std::ostringstream err;
         environment.terminal = TerminalText(codeset);
         Result result;
-        result.status = RunCommandLine(arguments, environment, out, err);
+        result.status = RunCommandLine(arguments, environment, session, out, err);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -105,6 +103,7 @@ protected:
     std::string Script(const std::string& name) const { return folder.path(name); }
 
     ScriptFolder folder;
+    ScriptSession session;
     CliEnvironment environment{folder.programFolder(), "PC42", TerminalText("UTF-8"), 5000};
 };
 
@@ -230,15 +229,15 @@ TEST_F(CliRun, ListShowsTheTreesOrderAndMarksTheAdapter)
     EXPECT_NE(result.out.find("* 1: Büro mit DHCP (tvlan0)\n  2: Labor"), std::string::npos) << result.out;
 }
 
-TEST_F(CliRun, ListWithoutFilesSaysWhatIsMissing)
+TEST_F(CliRun, ListWithoutAdapterFileSaysWhatIsMissing)
 {
-    std::remove((folder.programFolder() + "config.ini").c_str());
+    Write("config.ini", {});
     std::remove((folder.programFolder() + "PC42.ini").c_str());
     const Result result = Run({"--list"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "IP-Konfigurationen:\n  (keine)\n\nNetzwerk-Adapter:\n  (keine)\n");
     EXPECT_NE(result.err.find("PC42.ini fehlt"), std::string::npos) << result.err;
-    EXPECT_FALSE(folder.exists("../config.ini")) << "reading creates nothing";
+    EXPECT_FALSE(folder.exists("../PC42.ini")) << "reading creates nothing";
 }
 
 struct FailureRow {
@@ -402,7 +401,7 @@ TEST_F(CliRun, ScriptThatOutlastsTheBoundEndsWithScriptNotRun)
 TEST_F(CliRun, ChangeScriptRunningOnAfterItsMarkerLeavesTheOutcomeUnknown)
 {
     folder.writeRecordingScript("setdhcp.vbs", ": > \"$dir/ok\"\nexec sleep 1");
-    ScriptSession::Current().graceMs = 50;
+    session.graceMs = 50;
     const Result result = Run({"--dhcp"});
     EXPECT_EQ(result.status, 7);
     EXPECT_EQ(result.out.find("Änderung durchgeführt!"), std::string::npos) << result.out;

@@ -178,7 +178,7 @@ class ScriptFailures : public ScriptCommands, public ::testing::WithParamInterfa
 TEST_P(ScriptFailures, EndTheCommandWithAGermanMessageNamingTheScript)
 {
     w.window().scriptTimeoutMs = 400;
-    ScriptSession::Current().graceMs = 200;
+    w.session->graceMs = 200;
     ::unlink(w.folder.path("setdhcp.vbs").c_str());
     if (!GetParam().body.empty())
         w.folder.writeScript("setdhcp.vbs", GetParam().body);
@@ -216,7 +216,7 @@ class ChangeOutcomes : public ScriptCommands, public ::testing::WithParamInterfa
 
 TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
 {
-    ScriptSession::Current().graceMs = 200;
+    w.session->graceMs = 200;
     w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\n" + GetParam().ending);
 
     press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
@@ -259,8 +259,8 @@ TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChang
 TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
 {
     TFMain& window = w.window();
-    // 15,000 lines of 400 characters: 6 MB.
-    w.writeScript("getipconfig.vbs", "yes \"$(printf '%0400d' 0)\" | head -n 15000 > \"$2$3\"\n");
+    // 15,000 lines of 40 characters: more lines than are shown, fewer bytes than the bound.
+    w.writeScript("getipconfig.vbs", "yes \"$(printf '%040d' 0)\" | head -n 15000 > \"$2$3\"\n");
     bool posted = false;
     bool waitCursor = false;
     QObject::connect(window.Protokoll->document(), &QTextDocument::blockCountChanged, &window, [&](int blocks) {
