@@ -7,8 +7,8 @@
 #include "gui/look.h"
 #include "gui/tfmain.h"
 #include "platform/ini/ini_file.h"
-#include "scripts/script_session.h"
 #include "platform/system_info.h"
+#include "scripts/script_session.h"
 #include "util/pc_name.h"
 
 namespace {
@@ -21,8 +21,7 @@ int RunInTerminal(int argc, char** argv)
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
     CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
     ScriptSession session(SystemLauncher(), SystemClock());
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, session, std::cout,
-                          std::cerr);
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, session, std::cout, std::cerr);
 }
 
 } // namespace

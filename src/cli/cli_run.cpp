@@ -547,8 +547,8 @@ QStringList Decode(const std::vector<std::string>& arguments, const TerminalText
 
 } // namespace
 
-int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment,
-                   ScriptSession& session, std::ostream& out, std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, ScriptSession& session,
+                   std::ostream& out, std::ostream& err)
 {
     CommandRun run(environment, session, out, err);
     UsageError usage;

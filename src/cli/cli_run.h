@@ -26,5 +26,5 @@ struct CliEnvironment {
 // its read-back): the command ends with OutputNotWritten unless it failed otherwise
 // anyway, and says so on err. Reads the library and the adapter file and never
 // writes either; runs scripts through session.
-int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment,
-                   ScriptSession& session, std::ostream& out, std::ostream& err);
+int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, ScriptSession& session,
+                   std::ostream& out, std::ostream& err);

@@ -12,8 +12,8 @@
 #include "platform/code_page.h"
 #include "platform/text_file.h"
 #include "scripts/change_outcome.h"
-#include "scripts/script_arguments.h"
 #include "scripts/network_command.h"
+#include "scripts/script_arguments.h"
 #include "scripts/script_output.h"
 #include "scripts/script_session.h"
 
@@ -164,8 +164,7 @@ void TFMain::ApplyConfig(bool statisch)
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
                  : SetDhcpScriptArguments(VbsPath, Adapters[k]);
     BusyScope busy; // the whole command, the read-back included
-    const NetworkCommandResult result =
-        RunChange(*m_scriptSession, VbsPath, arguments, Adapters[k], NetworkSettings());
+    const NetworkCommandResult result = RunChange(*m_scriptSession, VbsPath, arguments, Adapters[k], NetworkSettings());
     if (result.change.outcome == ScriptOutcome::Error) {
         Status->setPanelText(kProgressPanel, ChangeFailedText());
         Protokoll->appendPlainText(WithReason(ChangeFailedText(), *result.failure));

@@ -46,8 +46,8 @@ struct NetworkCommandResult {
 enum class CommandStage { Changing, ReadingBack };
 
 struct NetworkCommandSettings {
-    std::uint64_t boundMs = 120000;         // longest wait for each script (and for one that ran on)
-    std::function<void()> processEvents;    // called during every wait; may be empty
+    std::uint64_t boundMs = 120000;            // longest wait for each script (and for one that ran on)
+    std::function<void()> processEvents;       // called during every wait; may be empty
     std::function<void(CommandStage)> onStage; // before each script, so the front-end can show it; may be empty
 };
 
