@@ -126,13 +126,15 @@ public:
 private:
     void Write(std::ostream& stream, const QString& text)
     {
-        if (!stream)
-            return; // failed before: the command goes on, its status says so at the end
-        errno = 0;
-        stream << m_env.terminal.Encode(text);
-        stream.flush();
-        if (!stream && &stream == &m_out)
-            m_outputError = errno != 0 ? errno : EIO;
+        int error = EIO;
+        if (stream) { // after a failure the command goes on, and its status says so at the end
+            errno = 0;
+            stream << m_env.terminal.Encode(text);
+            stream.flush();
+            error = errno != 0 ? errno : EIO;
+        }
+        if (!stream && &stream == &m_out && m_outputError == 0)
+            m_outputError = error;
     }
 
     QString Path(const std::string& path) const { return m_env.terminal.Decode(path); }

@@ -1,13 +1,19 @@
 // The commands from the terminal with fake scripts: the argument vectors the scripts
 // receive, what is printed, and the exit statuses.
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "cli/cli_run.h"
+#include "scripts/script_arguments.h"
 #include "scripts/script_session.h"
 #include "support/core/fake_scripts.h"
+#include "support/core/file_access_override.h"
 #include "support/core/library_file.h"
+#include "support/core/lock_in_other_process.h"
 #include "support/core/table_helpers.h"
 
 namespace {
@@ -56,7 +62,7 @@ struct Result {
 };
 
 class CliRun : public ::testing::Test {
-protected:
+public: // the rows of a table prepare the fixture
     void SetUp() override
     {
         Write("config.ini", kLibrary);
@@ -416,6 +422,166 @@ TEST_F(CliRun, HelpNamesEveryCommandAndExitStatus)
                              "  2  falscher Aufruf", "  3  Knoten oder Eintrag", "  4  kein Netzwerk-Adapter",
                              "  5  ein Skript", "  6  ein Skript meldete", "  7  ob die Änderung"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+}
+
+// The command line's cases: each ends with its status and message, and neither the
+// library nor the adapter file changes by a single byte.
+struct CaseRow {
+    const char* rule;
+    std::vector<std::string> arguments;
+    std::function<void(CliRun&)> prepare; // may be empty
+    int status;
+    std::string out;     // the whole standard output; "*" for any
+    std::string err;     // the start of the error output
+    bool asUser = false; // without root's right to read every file
+};
+
+class CommandLineCases : public CliRun, public ::testing::WithParamInterface<CaseRow> {
+public:
+    std::unique_ptr<LockHeldElsewhere> otherInstance;
+};
+
+TEST_P(CommandLineCases, EndWithTheirStatusAndMessageAndLeaveTheFilesAsTheyWere)
+{
+    const CaseRow& row = GetParam();
+    session.lockBoundMs = 200;
+    if (row.prepare)
+        row.prepare(*this);
+    const std::string library = Read("config.ini");
+    const std::string adapters = Read("PC42.ini");
+    Result result;
+    {
+        std::optional<FilePermissionsApply> asUser;
+        if (row.asUser)
+            asUser.emplace();
+        result = Run(row.arguments);
+    }
+    EXPECT_EQ(result.status, row.status) << result.err;
+    if (row.out != "*") {
+        EXPECT_EQ(result.out, row.out);
+    }
+    EXPECT_EQ(result.err.substr(0, row.err.size()), row.err) << result.err;
+    EXPECT_EQ(Read("config.ini"), library);
+    EXPECT_EQ(Read("PC42.ini"), adapters);
+    EXPECT_FALSE(folder.exists("ip.txt"));
+    EXPECT_FALSE(folder.exists("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliRun, CommandLineCases,
+    ::testing::Values(CaseRow{"empty adapter is a usage error",
+                              {"--dhcp", "--adapter", ""},
+                              {},
+                              2,
+                              "",
+                              "Der Wert von --adapter ist leer.\nHilfe: tavolin --help\n"},
+                      CaseRow{"blank adapter is a usage error",
+                              {"--dhcp", "--adapter=  "},
+                              {},
+                              2,
+                              "",
+                              "Der Wert von --adapter ist leer.\n"},
+                      CaseRow{"missing library",
+                              {"--list"},
+                              [](CliRun& t) { std::remove((t.folder.programFolder() + "config.ini").c_str()); },
+                              9,
+                              "",
+                              "Die Bibliothek "},
+                      CaseRow{"apply without library",
+                              {"--apply", "Labor", "Platz 2"},
+                              [](CliRun& t) { std::remove((t.folder.programFolder() + "config.ini").c_str()); },
+                              9,
+                              "",
+                              "Die Bibliothek "},
+                      CaseRow{"unreadable library",
+                              {"--list"},
+                              [](CliRun& t) { chmod((t.folder.programFolder() + "config.ini").c_str(), 0); },
+                              10,
+                              "",
+                              "Die Bibliothek ",
+                              true},
+                      CaseRow{"unreadable adapter file",
+                              {"--show"},
+                              [](CliRun& t) { chmod((t.folder.programFolder() + "PC42.ini").c_str(), 0); },
+                              10,
+                              "",
+                              "Die Adapterdatei ",
+                              true},
+                      CaseRow{"list checks the adapter before printing",
+                              {"--list", "--adapter", "7"},
+                              {},
+                              4,
+                              "",
+                              "Netzwerk-Adapter „7“ nicht gefunden."},
+                      CaseRow{"format only for list and show",
+                              {"--apply", "Labor", "Platz 2", "--format", "json"},
+                              {},
+                              2,
+                              "",
+                              "Die Option --format gilt nur für --list und --show.\n"},
+                      CaseRow{"double dash ends the options",
+                              {"--show", "--", "--adapter", "1"},
+                              {},
+                              2,
+                              "",
+                              "Unerwartetes Argument „--adapter“.\n"},
+                      CaseRow{"version", {"--version"}, {}, 0, "tavolin " TAVOLIN_TEST_VERSION "\n", ""},
+                      CaseRow{"busy folder is its own status",
+                              {"--dhcp"},
+                              [](CliRun& t) {
+                                  auto& cases = static_cast<CommandLineCases&>(t);
+                                  cases.otherInstance =
+                                      std::make_unique<LockHeldElsewhere>(t.folder.path(kFolderLockFile));
+                              },
+                              8,
+                              "Konfiguration wird geändert...\n",
+                              "Eine andere Instanz des Programms"},
+                      CaseRow{"a read-back that finds no adapter fails",
+                              {"--show"},
+                              [](CliRun& t) {
+                                  t.WriteReadBack("printf 'Fehler: Adapter nicht gefunden\\r\\n' >> \"$2$3\"\n"
+                                                  "trap ': > \"$dir/ok\"' EXIT\nexit 1");
+                              },
+                              6,
+                              "*",
+                              ""},
+                      CaseRow{"show as tsv",
+                              {"--show", "--format", "tsv"},
+                              {},
+                              0,
+                              "Adapter\tLabor ohne DHCP (tvlan1)\nIP-Adresse\t10.0.0.2\n",
+                              ""}),
+    [](const auto& info) { return RowName(info.param.rule); });
+
+TEST_F(CliRun, ListAsTsvAndJsonEscapesEveryText)
+{
+    Write("config.ini", {"[A]", "Root=Tab\there", "0Titel=Back\\slash \"q\"", "0IP=1.2.3.4", "0Hinweis=T\xfcr"});
+    Result result = Run({"--list", "--format", "tsv"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "knoten\tTab\\there\n"
+                          "eintrag\tTab\\there\tBack\\\\slash \"q\"\t1.2.3.4\t\t\t\tTür\n"
+                          "adapter\t1\t0\ttvlan0\tBüro mit DHCP (tvlan0)\n"
+                          "adapter\t2\t1\ttvlan1\tLabor ohne DHCP (tvlan1)\n");
+    result = Run({"--list", "--format=json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "{\"knoten\":[{\"titel\":\"Tab\\u0009here\",\"eintraege\":[{\"titel\":\"Back\\\\slash \\\"q\\\"\","
+              "\"ip\":\"1.2.3.4\",\"subnetz\":\"\",\"gateway\":\"\",\"dns\":\"\",\"hinweis\":\"T\\u00fcr\"}]}],"
+              "\"adapter\":[{\"nummer\":1,\"gewaehlt\":false,\"schnittstelle\":\"tvlan0\",\"beschreibung\":"
+              "\"B\\u00fcro mit DHCP (tvlan0)\"},{\"nummer\":2,\"gewaehlt\":true,\"schnittstelle\":\"tvlan1\","
+              "\"beschreibung\":\"Labor ohne DHCP (tvlan1)\"}]}\n");
+}
+
+TEST_F(CliRun, AFailedWriteOfTheResultsLetsTheChangeFinishAndEndsWithItsOwnStatus)
+{
+    std::ostringstream out;
+    out.setstate(std::ios::badbit); // as a closed pipe leaves std::cout
+    std::ostringstream err;
+    const int status = RunCommandLine({"--dhcp"}, environment, session, out, err);
+    EXPECT_EQ(status, 11);
+    EXPECT_EQ(Args("getipconfig.vbs").size(), 4u) << "the read-back ran";
+    EXPECT_FALSE(folder.exists("ip.txt"));
+    EXPECT_NE(err.str().find("Die Ausgabe konnte nicht geschrieben werden"), std::string::npos) << err.str();
 }
 
 } // namespace
