@@ -247,6 +247,30 @@ TEST_F(ScriptCommands, ReadBackWithANonZeroStatusSaysSoBelowItsOutput)
                            QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
 }
 
+TEST_F(ScriptCommands, ReadBackThatRunsOnAfterItsMarkerSaysSoBelowItsOutput)
+{
+    w.session->graceMs = 100;
+    w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nsleep 0.4\n");
+    press(w.window().ipconfig, Qt::Key_F4);
+    EXPECT_EQ(w.logLines().mid(2),
+              (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(), QStringLiteral("Gateway:"),
+                           QStringLiteral("Lesen der IP-Konfiguration: Ergebnis unbekannt")}));
+    EXPECT_FALSE(w.folder.exists("ok")) << "the marker it wrote again at its end is gone";
+    EXPECT_TRUE(w.dialogs->errors().empty());
+}
+
+TEST_F(ScriptCommands, ChangeScriptRunningOnIsWaitedForBeforeTheReadBack)
+{
+    w.session->graceMs = 100;
+    w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\nsleep 0.5\nprintf 'ende\\n' >> \"$dir/runs.log\"\n");
+    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+    EXPECT_EQ(w.runs(),
+              (QStringList{QStringLiteral("setdhcp.vbs"), QStringLiteral("ende"), QStringLiteral("getipconfig.vbs")}))
+        << "the read-back started while the change still ran";
+    EXPECT_EQ(w.progress(), QStringLiteral("Änderung ausgeführt, Ergebnis unbekannt"));
+    EXPECT_EQ(w.logLines().last(), QStringLiteral("Änderung ausgeführt, Ergebnis unbekannt"));
+}
+
 TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChange)
 {
     w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
