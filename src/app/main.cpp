@@ -3,10 +3,12 @@
 #include <iostream>
 
 #include "cli/cli_run.h"
+#include "cli/terminal_process.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
 #include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
+#include "scripts/script_session.h"
 #include "util/pc_name.h"
 
 namespace {
@@ -15,9 +17,11 @@ namespace {
 // so no QApplication is created.
 int RunInTerminal(int argc, char** argv)
 {
+    PrepareTerminalProcess();
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
     CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
+    ScriptSession session(SystemLauncher(), SystemClock());
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, session, std::cout, std::cerr);
 }
 
 } // namespace
@@ -37,7 +41,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(folder, std::move(readAhead));
+    TFMain window(folder, std::move(readAhead), std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
     window.show();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 
 #include "platform/terminal_text.h"
 
+class ScriptSession;
+
 // Where a command runs: the program's folder (config.ini, the adapter file and vbs/
 // beside the executable), the computer's name and the terminal's character set.
 struct CliEnvironment {
@@ -19,7 +21,10 @@ struct CliEnvironment {
 // Runs the one command of a call from the terminal (arguments after the program's
 // name, as the terminal's bytes) and returns its exit status (cli/exit_status.h).
 // Results go to out, messages on failures to err, both in the terminal's character
-// set. Reads the library and the adapter file and never writes either; runs scripts
-// through ScriptSession::Current().
-int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, std::ostream& out,
-                   std::ostream& err);
+// set. Every check of the arguments and files comes before the first result. A
+// failed write to out does not stop a command that has begun (a change runs on to
+// its read-back): the command ends with OutputNotWritten unless it failed otherwise
+// anyway, and says so on err. Reads the library and the adapter file and never
+// writes either; runs scripts through session.
+int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, ScriptSession& session,
+                   std::ostream& out, std::ostream& err);
