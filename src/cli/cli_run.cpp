@@ -83,14 +83,6 @@ private:
 
     // ---- the library ----
 
-    std::vector<LibraryNode> ReadSortedLibrary() const
-    {
-        const IniFile ini(m_env.programFolder + ConfigKeys::ConfigFileName);
-        std::vector<LibraryNode> library = ReadLibrary(ini);
-        SortLibrary(library);
-        return library;
-    }
-
     QString EntryLine(const LibraryItem& entry) const
     {
         const Tdaten& r = entry.Record;
@@ -206,7 +198,8 @@ private:
 
     CliStatus List(const std::optional<QString>& request)
     {
-        const std::vector<LibraryNode> library = ReadSortedLibrary();
+        const std::vector<LibraryNode> library =
+            LoadSortedLibrary(IniFile(m_env.programFolder + ConfigKeys::ConfigFileName).View());
         Out(Tr("IP-Konfigurationen:"));
         if (library.empty())
             Out(Tr("  (keine)"));
@@ -238,7 +231,8 @@ private:
 
     CliStatus Apply(const CommandLine& line)
     {
-        const std::vector<LibraryNode> library = ReadSortedLibrary();
+        const std::vector<LibraryNode> library =
+            LoadSortedLibrary(IniFile(m_env.programFolder + ConfigKeys::ConfigFileName).View());
         const std::optional<const LibraryItem*> entry = FindOrExplain(library, line);
         if (!entry)
             return CliStatus::UnknownName;

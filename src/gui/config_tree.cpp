@@ -6,7 +6,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
-#include <memory>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -46,20 +45,6 @@ bool TextLess(const QString& a, const QString& b)
     }
 }
 
-// A node item made ahead, deleted with it unless taken.
-class NodeItems final : public MadeNode {
-public:
-    explicit NodeItems(QTreeWidgetItem* item) : m_item(item) {}
-    ~NodeItems() override { delete m_item; }
-    NodeItems(const NodeItems&) = delete;
-    NodeItems& operator=(const NodeItems&) = delete;
-
-    QTreeWidgetItem* Release() { return std::exchange(m_item, nullptr); }
-
-private:
-    QTreeWidgetItem* m_item;
-};
-
 } // namespace
 
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
@@ -71,19 +56,6 @@ QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
         entries.append(new ConfigItem(FromAnsi(entry.Title), std::move(entry.Record)));
     nodeItem->addChildren(entries);
     return nodeItem;
-}
-
-std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder)
-{
-    return ReadLibraryAhead(programFolder, [](LibraryNode&& node) -> std::unique_ptr<MadeNode> {
-        return std::make_unique<NodeItems>(MakeNodeItem(std::move(node)));
-    });
-}
-
-QTreeWidgetItem* TakeNodeItem(MadeNode& made)
-{
-    auto* items = dynamic_cast<NodeItems*>(&made);
-    return items ? items->Release() : nullptr;
 }
 
 ConfigItem::ConfigItem(const QString& text, Tdaten record)

@@ -13,7 +13,6 @@
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
-#include "library/library_read_ahead.h"
 
 class QAction;
 class QKeyEvent;
@@ -37,9 +36,6 @@ class TFMain : public QMainWindow {
 public:
     // programFolder ends in '/'; the program entry passes the executable's folder.
     explicit TFMain(const std::string& programFolder, QWidget* parent = nullptr);
-    // With the library of the folder already being read (ReadTreeAhead), so that its
-    // reading overlaps the start of the application as well.
-    TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -170,7 +166,6 @@ private:
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::string m_programFolder;
-    std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
-    bool m_ending = false;                         // "&Beenden" ran: no close handling any more
-    bool m_firstShowStarted = false;               // FormShow's work has begun (it may have failed)
+    bool m_ending = false;           // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

@@ -62,13 +62,7 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top)
 } // namespace
 
 TFMain::TFMain(const std::string& programFolder, QWidget* parent)
-    : TFMain(programFolder, ReadTreeAhead(programFolder), parent)
-{
-}
-
-TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder),
-      m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder)
 {
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));

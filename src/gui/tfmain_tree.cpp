@@ -7,7 +7,6 @@
 
 #include "gui/tfmain.h"
 #include "library/library_order.h"
-#include "library/library_read_ahead.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
 
@@ -24,24 +23,11 @@ void TFMain::LoadTree()
     // the rebuild: its title would reach the file after the file was read.
     tree->finishEditing();
     Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
+    // One version of the file for the whole tree, even while another computer
+    // rewrites it; sorted before any item exists, so the items are made in order.
     QList<QTreeWidgetItem*> nodes;
-    {
-        // One version of the file for the whole tree, even while another computer
-        // rewrites it; sorted before any item exists, so the items are made in order.
-        // The library read ahead at start comes node by node, its items made here
-        // while the next node is read, and by the read ahead once it has read all.
-        const IniView view = IniFile(ConfigIniPath).View();
-        const auto takeNode = [&nodes](std::unique_ptr<MadeNode> made) { nodes.append(TakeNodeItem(*made)); };
-        // Only what ReadTreeAhead made is a node item.
-        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, takeNode) && !nodes.contains(nullptr);
-        m_readAhead.reset();
-        if (!readAhead) {
-            qDeleteAll(nodes);
-            nodes.clear();
-            for (LibraryNode& node : LoadSortedLibrary(view))
-                nodes.append(MakeNodeItem(std::move(node)));
-        }
-    }
+    for (LibraryNode& node : LoadSortedLibrary(IniFile(ConfigIniPath).View()))
+        nodes.append(MakeNodeItem(std::move(node)));
     tree->setUpdatesEnabled(false);
     tree->clear();
     tree->addTopLevelItems(nodes); // in sorted order already

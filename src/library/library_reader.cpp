@@ -46,34 +46,7 @@ LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string
     return item;
 }
 
-} // namespace
-
-std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
-{
-    std::vector<LibraryItem> entries;
-    for (int n = 0;; ++n) {
-        std::string entry = std::to_string(n);
-        EntryReader read(ini, section, entry);
-        std::string title = read(Titel);
-        if (title.empty())
-            return entries;
-        entries.push_back(ReadEntry(read, section, std::move(entry), std::move(title)));
-    }
-}
-
-std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
-{
-    return ReadLibrary(ini.View());
-}
-
-std::vector<LibraryNode> ReadLibrary(const IniView& ini)
-{
-    std::vector<LibraryNode> nodes = ReadNodes(ini);
-    for (LibraryNode& node : nodes)
-        node.Entries = ReadEntries(ini, node.Node.Record.Section);
-    return nodes;
-}
-
+// The nodes without their entries.
 std::vector<LibraryNode> ReadNodes(const IniView& ini)
 {
     std::vector<LibraryNode> nodes;
@@ -87,5 +60,34 @@ std::vector<LibraryNode> ReadNodes(const IniView& ini)
         node.Node.Record.Section = section;
         nodes.push_back(std::move(node));
     }
+    return nodes;
+}
+
+// The entries of the node of one section.
+std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
+{
+    std::vector<LibraryItem> entries;
+    for (int n = 0;; ++n) {
+        std::string entry = std::to_string(n);
+        EntryReader read(ini, section, entry);
+        std::string title = read(Titel);
+        if (title.empty())
+            return entries;
+        entries.push_back(ReadEntry(read, section, std::move(entry), std::move(title)));
+    }
+}
+
+} // namespace
+
+std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
+{
+    return ReadLibrary(ini.View());
+}
+
+std::vector<LibraryNode> ReadLibrary(const IniView& ini)
+{
+    std::vector<LibraryNode> nodes = ReadNodes(ini);
+    for (LibraryNode& node : nodes)
+        node.Entries = ReadEntries(ini, node.Node.Record.Section);
     return nodes;
 }

@@ -115,27 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeLetters,
                              return name;
                          });
 
-// What another read ahead makes of a node: nothing the window can show.
-std::unique_ptr<MadeNode> ReadNodeOnly(LibraryNode&&)
-{
-    return std::make_unique<MadeNode>();
-}
-
-// The first load takes the items that the folder's read ahead made; from a read ahead
-// that made something else it loads the library itself, to the same tree.
-TEST(LoadTree, AReadAheadOfAnotherKindGivesTheSameTree)
-{
-    ProgramFolder folder;
-    folder.write("config.ini", Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]",
-                                        "Root=Dach", "0Titel=Platz"}));
-    TFMain usual(folder.path());
-    TFMain other(folder.path(), std::make_unique<LibraryReadAhead>(folder.path() + "config.ini", ReadNodeOnly));
-    usual.LoadTree();
-    other.LoadTree();
-    EXPECT_EQ(TreeRows(*other.tree), TreeRows(*usual.tree));
-    EXPECT_EQ(TreeRows(*usual.tree).size(), 5u);
-}
-
 TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
 {
     WindowFixture f(std::nullopt);
