@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "about/about_fixture.h"
+#include "support/core/table_helpers.h"
 
 using namespace about_test;
 
@@ -63,13 +64,7 @@ const DateCase dateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RevisionTextTest, testing::ValuesIn(dateCases),
-                         [](const testing::TestParamInfo<DateCase>& info) {
-                             std::string name = info.param.rule;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(RevisionText, UnreadableFileFails)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "library/node_letters.h"
+#include "support/core/table_helpers.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
@@ -108,12 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeLetters,
                                          LetterCase{"letters past Z are read", 28, -1, 29},
                                          LetterCase{"a gap at the circumflex hides the nodes behind it", 27, 29, 28},
                                          LetterCase{"a section B without A gives an empty tree", -1, 1, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
 {

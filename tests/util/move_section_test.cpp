@@ -6,6 +6,7 @@
 #include "support/core/failing_writes.h"
 #include "support/core/library_file.h"
 #include "support/core/replace_counter.h"
+#include "support/core/table_helpers.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
             "accented names match without regard to case", {"[\xC4]", "Root=x", "[B]", "Root=y"}, "\xE4", "\xC4", true},
         UnchangedCase{"blanks around names are ignored", ThreeNodes, " B", "B\t", true},
         UnchangedCase{"missing file gives false", {}, "A", "B", false}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(MoveSection, MovesANodeOfAThousandEntries)
 {

@@ -15,6 +15,7 @@
 #include "about/revision_text.h"
 #include "gui/about/bevel.h"
 #include "gui/about/shape.h"
+#include "support/core/table_helpers.h"
 
 using namespace about_test;
 
@@ -165,13 +166,7 @@ const CloseCase closeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, ClosingTest, testing::ValuesIn(closeCases),
-                         [](const testing::TestParamInfo<CloseCase>& info) {
-                             std::string name = info.param.rule;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(TFinfo, EachUseIsAFreshWindowReadingTheDateAnew)
 {
