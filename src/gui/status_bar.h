@@ -5,6 +5,9 @@
 
 class QLabel;
 
+// The panel of the progress texts.
+constexpr int kProgressPanel = 1;
+
 // The status bar of the main window: panel 0 with a fixed notice, panel 1 with the
 // progress texts, filling the rest of the width.
 class StatusBar final : public QStatusBar {

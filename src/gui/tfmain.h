@@ -28,8 +28,8 @@ class QTreeWidgetItem;
 class QWidget;
 
 // The main window. Components, state and handlers are public, as on a form, so that
-// tests reach them; handlers of each subsystem live in that subsystem's folder
-// (src/<subsystem>/tfmain_*.cpp).
+// tests reach them; the handlers of each concern are defined in the file named in
+// their group (src/gui/tfmain_*.cpp); each calls the widget-free logic of its subsystem.
 class TFMain : public QMainWindow {
     Q_OBJECT
 
@@ -107,18 +107,19 @@ public:
     // Returns false when an error was shown.
     bool runGuarded(const std::function<void()>& handler);
 
-    // ---- lifecycle (app/) ----
+    // ---- start, first showing and end (tfmain_lifecycle.cpp) ----
     void FormCreate();
     void FormShow();
     bool FormClose(); // false when the close must not go on
     void Beenden1Click();
 
-    // ---- profiles/ ----
+    // ---- tree and editor fields (tfmain_tree.cpp) ----
     void LoadTree();
     void treeClick();
     void ClearFields();
     void ipChange();
     void ipExit();
+    // ---- editing the library (tfmain_editing.cpp) ----
     void neuIPEintrag1Click();
     void neuKnoten1Click();
     void SaveEintragClick();
@@ -127,11 +128,11 @@ public:
     void setHinweisClick();
     void treeEdited(QTreeWidgetItem* item, const QString& text);
 
-    // ---- adapters/ ----
+    // ---- adapters (tfmain_adapters.cpp) ----
     void LoadAdapters();
     void ImportAdapterFile();
 
-    // ---- scripts/ ----
+    // ---- network scripts (tfmain_scripts.cpp) ----
     std::optional<int> WaitForScript(); // the script's exit status, see ScriptSession::Wait
     void ApplyConfig(bool statisch);
     void ShowIPConfig();
@@ -139,7 +140,7 @@ public:
     void btnDHCPClick();
     void ipconfigClick();
 
-    // ---- about/ ----
+    // ---- about window (tfmain_about.cpp) ----
     void Info1Click();
 
     // The two picture lists of toolbar and main menu: index 0 apply static, 1 create,

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int ProgressPanel = 1;
 constexpr qsizetype GatewayCutLength = 20;
 
 } // namespace
@@ -22,7 +21,7 @@ void TFMain::LoadTree()
     // Clearing the tree under an open title edit would end the edit in the middle of
     // the rebuild: its title would reach the file after the file was read.
     tree->finishEditing();
-    Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
+    Status->setPanelText(kProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
     // One version of the file for the whole tree, even while another computer
     // rewrites it; sorted before any item exists, so the items are made in order.
     QList<QTreeWidgetItem*> nodes;
@@ -36,7 +35,7 @@ void TFMain::LoadTree()
     for (QTreeWidgetItem* nodeItem : std::as_const(nodes))
         nodeItem->setExpanded(true);
     tree->setUpdatesEnabled(true);
-    Status->setPanelText(ProgressPanel, QString());
+    Status->setPanelText(kProgressPanel, QString());
 }
 
 void TFMain::treeClick()
