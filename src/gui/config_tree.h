@@ -12,7 +12,7 @@
 // the tree's order (AnsiCompare).
 class ConfigItem final : public QTreeWidgetItem {
 public:
-    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
     ConfigItem(const QString& text, Tdaten record);
 

@@ -16,7 +16,7 @@ class StatusBar final : public QStatusBar {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
 
-    static constexpr int PanelCount = 2;
+    static constexpr int kPanelCount = 2;
 
     QString panelText(int panel) const;
     // Sets a panel's text and repaints the bar at once, without handling other
@@ -26,5 +26,5 @@ public:
     QLabel* panel(int panel) const;
 
 private:
-    std::array<QLabel*, PanelCount> m_panels{};
+    std::array<QLabel*, kPanelCount> m_panels{};
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qsizetype GatewayCutLength = 20;
+constexpr qsizetype kGatewayCutLength = 20;
 
 } // namespace
 
@@ -79,6 +79,6 @@ void TFMain::ipExit()
     subnet->setText(tr("255.255.255.0"));
     QString gateway = ip->text();
     const qsizetype lastDot = gateway.lastIndexOf(QLatin1Char('.'));
-    gateway.remove(lastDot + 1, GatewayCutLength);
+    gateway.remove(lastDot + 1, kGatewayCutLength);
     gw->setText(gateway);
 }

@@ -50,7 +50,7 @@ LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string
 std::vector<LibraryNode> ReadNodes(const IniView& ini)
 {
     std::vector<LibraryNode> nodes;
-    for (int position = 0; position < NodeLetterCount; ++position) {
+    for (int position = 0; position < kNodeLetterCount; ++position) {
         const std::string section = NodeLetter(position);
         const std::string title = ini.ReadString(section, Root, MissingMarker);
         if (title == MissingMarker)

@@ -12,17 +12,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines ThreeNodes{"[A]",
-                       "Root=Labor",
-                       "0Titel=Messplatz",
-                       "[B]",
-                       "Root=B\xfc"
-                       "ro",
-                       "[C]",
-                       "Root=Keller",
-                       "0Titel=Server",
-                       "0IP=10.0.0.5",
-                       "0Hinweis=a=b"};
+const Lines kThreeNodes{"[A]",
+                        "Root=Labor",
+                        "0Titel=Messplatz",
+                        "[B]",
+                        "Root=B\xfc"
+                        "ro",
+                        "[C]",
+                        "Root=Keller",
+                        "0Titel=Server",
+                        "0IP=10.0.0.5",
+                        "0Hinweis=a=b"};
 
 TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
 {
@@ -36,7 +36,7 @@ TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
 
 TEST(MoveSection, OverwritesKeysTheTargetAlreadyHolds)
 {
-    LibraryFile file(ThreeNodes);
+    LibraryFile file(kThreeNodes);
     EXPECT_TRUE(MoveSection(file.path(), "C", "B"));
     IniFile ini(file.path());
     EXPECT_FALSE(ini.SectionExists("C"));
@@ -73,13 +73,13 @@ TEST_P(MoveSectionUnchanged, LeavesTheFileByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveSectionUnchanged,
     ::testing::Values(
-        UnchangedCase{"missing source gives false", ThreeNodes, "D", "A", false},
+        UnchangedCase{"missing source gives false", kThreeNodes, "D", "A", false},
         UnchangedCase{"source without keys gives false", {"[A]", "Root=x", "[B]", "; kein Schlüssel"}, "B", "A", false},
-        UnchangedCase{"source onto itself keeps its keys and place", ThreeNodes, "B", "B", true},
-        UnchangedCase{"names match without regard to case", ThreeNodes, "b", "B", true},
+        UnchangedCase{"source onto itself keeps its keys and place", kThreeNodes, "B", "B", true},
+        UnchangedCase{"names match without regard to case", kThreeNodes, "b", "B", true},
         UnchangedCase{
             "accented names match without regard to case", {"[\xC4]", "Root=x", "[B]", "Root=y"}, "\xE4", "\xC4", true},
-        UnchangedCase{"blanks around names are ignored", ThreeNodes, " B", "B\t", true},
+        UnchangedCase{"blanks around names are ignored", kThreeNodes, " B", "B\t", true},
         UnchangedCase{"missing file gives false", {}, "A", "B", false}),
     [](const auto& info) { return RowName(info.param.rule); });
 
@@ -105,7 +105,7 @@ TEST(MoveSection, MovesANodeOfAThousandEntries)
 
 TEST(MoveSection, AFailingWriteGivesFalseAndLeavesTheFileAsItWas)
 {
-    LibraryFile file(ThreeNodes);
+    LibraryFile file(kThreeNodes);
     const std::string before = file.bytes();
     bool moved = true;
     {
