@@ -32,7 +32,7 @@ public:
         auto session = std::make_shared<ScriptSession>();
         session->pauseMs = 0; // the pause after the marker is the same for every size
         session->pollMs = 1;
-        window = std::make_unique<TFMain>(folder, nullptr, session);
+        window = std::make_unique<TFMain>(folder, session);
         std::ofstream(window->PCIniPath) << "[Adapter1]\r\nBeschreibung=eth0\r\n[Optionen]\r\nStandardadapter=0\r\n";
         const std::string script = window->VbsPath + kGetIpConfigScript;
         std::ofstream(script) << "#!/bin/sh\nln -f \"$2$OUTPUT\" \"$2$3\"\n: > \"$2ok\"\n";

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format shellcheck
     qt6-base-dev qt6-translations-l10n libgl-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth x11-utils xcompmgr imagemagick locales
     iproute2 dnsmasq-base isc-dhcp-client busybox udhcpc iputils-ping

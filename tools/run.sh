@@ -32,6 +32,7 @@ fi
 # As root the demo runs directly; otherwise through sudo, which may ask for a password.
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+    # shellcheck disable=SC2054 # the commas separate the names of one option value
     as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,WAYLAND_DISPLAY,XDG_RUNTIME_DIR,QT_QPA_PLATFORM)
     export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
 fi

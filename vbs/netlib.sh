@@ -145,6 +145,7 @@ tv_ip_to_int() {
     case $1 in *[!0-9.]* | *..* | .* | *. | '') return 1 ;; esac
     tv_saved_ifs=$IFS
     IFS=.
+    # shellcheck disable=SC2086 # split at the dots
     set -- $1
     IFS=$tv_saved_ifs
     [ $# -eq 4 ] || return 1
@@ -331,6 +332,7 @@ tv_running() { # PID...
 
 tv_stop_dhcp() { # IF
     tv_pids=$(tv_dhcp_pids "$1")
+    # shellcheck disable=SC2086 # $tv_pids is a list of process ids, one per word
     if [ -n "$tv_pids" ]; then
         kill $tv_pids 2>/dev/null
         tv_i=0
@@ -354,6 +356,7 @@ tv_start_dhcp() { # IF: starts a detached client that keeps trying
                 </dev/null >/dev/null 2>&1 9>&- || tv_fail "dhclient konnte nicht gestartet werden"
             ;;
         udhcpc)
+            # shellcheck disable=SC2154 # tv_libdir is set by the script that sources this file
             setsid udhcpc -f -i "$1" -p "$tv_pidfile" -s "$tv_libdir/udhcpc-event.sh" \
                 </dev/null >/dev/null 2>&1 9>&- &
             ;;
@@ -403,6 +406,7 @@ tv_resolv_kind() {
 tv_set_dns() { # IF "SERVERS": per link where the system keeps them so, else in /etc/resolv.conf
     case $(tv_resolv_kind) in
         resolved)
+            # shellcheck disable=SC2086 # $2 is a list of addresses, one per word
             if [ -n "$2" ]; then resolvectl dns "$1" $2; else resolvectl revert "$1"; fi
             ;;
         resolvconf)
@@ -423,6 +427,7 @@ tv_set_dns() { # IF "SERVERS": per link where the system keeps them so, else in 
 }
 
 tv_get_dns() { # IF, the servers separated by ", "
+    # shellcheck disable=SC2020 # the tr turns blanks and line ends alike into one line end
     if [ "$(tv_resolv_kind)" = resolved ]; then
         resolvectl dns "$1" 2>/dev/null | sed 's/^[^:]*: *//'
     else

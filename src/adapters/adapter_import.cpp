@@ -1,6 +1,7 @@
 #include "adapters/adapter_import.h"
 
 #include "adapters/adapter_file.h"
+#include "library/config_keys.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 
@@ -27,9 +28,9 @@ AdapterImportCount ImportAdapterList(const std::string& listPath, const std::str
     {
         IniTransaction transaction(file);
         while (count.written < kMaxAdapters && !list.AtEnd()) {
-            const std::string section = AdapterSection(++count.written);
-            file.WriteString(section, kDescriptionKey, list.ReadLine());
-            file.WriteString(section, kMacKey, list.ReadLine());
+            const std::string section = ConfigKeys::AdapterSection(++count.written);
+            file.WriteString(section, ConfigKeys::Beschreibung, list.ReadLine());
+            file.WriteString(section, ConfigKeys::MAC, list.ReadLine());
         }
         count.leftOut = CountRemainingAdapters(list);
         list.Close();

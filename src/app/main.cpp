@@ -30,9 +30,6 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunInTerminal(argc, argv);
-    const std::string folder = FolderOf(ExecutablePath());
-    // The library is read while the application and its window start.
-    std::unique_ptr<LibraryReadAhead> readAhead = ReadTreeAhead(folder);
     QApplication app(argc, argv);
     ApplyLook();
     // While a write waits for another program's lock on a library, the window repaints
@@ -41,7 +38,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(folder, std::move(readAhead), std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
+    TFMain window(FolderOf(ExecutablePath()), std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
     window.show();
     return app.exec();
 }

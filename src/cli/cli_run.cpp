@@ -155,14 +155,6 @@ private:
         return CliStatus::FileUnreadable;
     }
 
-    std::vector<LibraryNode> ReadSortedLibrary() const
-    {
-        const IniFile ini(m_libraryFile);
-        std::vector<LibraryNode> library = ReadLibrary(ini);
-        SortLibrary(library);
-        return library;
-    }
-
     QString EntryLine(const LibraryItem& entry) const
     {
         const Tdaten& r = entry.Record;
@@ -299,7 +291,7 @@ private:
                 return *unreadable;
             marked = m_chosen;
         }
-        const std::vector<LibraryNode> library = ReadSortedLibrary();
+        const std::vector<LibraryNode> library = LoadSortedLibrary(IniFile(m_libraryFile).View());
         if (line.format == Format::Tsv)
             ListTsv(library, marked);
         else if (line.format == Format::Json)
@@ -401,7 +393,7 @@ private:
     {
         if (const std::optional<CliStatus> refused = RefuseUnreadableLibrary())
             return *refused;
-        const std::vector<LibraryNode> library = ReadSortedLibrary();
+        const std::vector<LibraryNode> library = LoadSortedLibrary(IniFile(m_libraryFile).View());
         const std::optional<const LibraryItem*> entry = FindOrExplain(library, line);
         if (!entry)
             return CliStatus::UnknownName;

@@ -3,10 +3,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "library/library_read_ahead.h"
 #include "library/library_reader.h"
 #include "library/tdaten.h"
 
@@ -14,7 +12,7 @@
 // the tree's order (AnsiCompare).
 class ConfigItem final : public QTreeWidgetItem {
 public:
-    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
     ConfigItem(const QString& text, Tdaten record);
 
@@ -28,14 +26,8 @@ private:
 };
 
 // The item of a node with the items of its entries, in the node's order, not yet in
-// any tree. Touches nothing shared, so it may be made on any thread.
+// any tree.
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node);
-// Starts reading the library of the program folder ahead, its node items made as they
-// are read (see LibraryReadAhead); null when no thread can be started.
-std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder);
-// The node item such a read ahead made, for the caller to own; nullptr for what another
-// read ahead made.
-QTreeWidgetItem* TakeNodeItem(MadeNode& made);
 
 // The configuration tree: two levels, kept sorted by text (also after an in-place
 // edit), titles editable in place.

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int InputMaxLength = 255;
+constexpr int kInputMaxLength = 255;
 // Room in a title bar beside its caption: the window icon, the close button and the
 // frame, with some to spare for window managers with larger buttons.
-constexpr int TitleBarExtra = 120;
+constexpr int kTitleBarExtra = 120;
 
 // Dialogs are neither minimised nor maximised: a title with a close button only.
 void MakeDialogFrame(QDialog& dialog)
@@ -28,7 +28,7 @@ int WidthForCaption(const QDialog& dialog, const QString& caption)
 {
     QFont titleFont = dialog.font();
     titleFont.setBold(true);
-    return QFontMetrics(titleFont).horizontalAdvance(caption) + TitleBarExtra;
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtra;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     // without a change would store the shortened text.
     dialog.setTextValue(value);
     if (auto* field = dialog.findChild<QLineEdit*>()) {
-        field->setMaxLength(std::max<int>(InputMaxLength, static_cast<int>(value.size())));
+        field->setMaxLength(std::max<int>(kInputMaxLength, static_cast<int>(value.size())));
         // The dialog's layout sets the dialog's own minimum; the field's width drives it.
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         field->setMinimumWidth(WidthForCaption(dialog, caption) - margins.left() - margins.right());

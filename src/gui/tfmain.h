@@ -14,7 +14,6 @@
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
-#include "library/library_read_ahead.h"
 #include "scripts/network_command.h"
 #include "scripts/script_session.h"
 
@@ -32,22 +31,18 @@ class QTreeWidgetItem;
 class QWidget;
 
 // The main window. Components, state and handlers are public, as on a form, so that
-// tests reach them; handlers of each subsystem live in that subsystem's folder
-// (src/<subsystem>/tfmain_*.cpp).
+// tests reach them; the handlers of each concern are defined in the file named in
+// their group (src/gui/tfmain_*.cpp); each calls the widget-free logic of its subsystem.
 class TFMain : public QMainWindow {
     Q_OBJECT
 
 public:
     // programFolder ends in '/'; the program entry passes the executable's folder.
     explicit TFMain(const std::string& programFolder, QWidget* parent = nullptr);
-    // With the library of the folder already being read (ReadTreeAhead), so that its
-    // reading overlaps the start of the application as well.
-    TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
     // With the session through which the window runs its scripts (its launcher, clock
     // and settings); the program entry passes the one it made. Without one the window
     // makes its own on the system's launcher and clock.
-    TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead,
-           std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
+    TFMain(const std::string& programFolder, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -120,18 +115,19 @@ public:
     // Returns false when an error was shown.
     bool runGuarded(const std::function<void()>& handler);
 
-    // ---- lifecycle (app/) ----
+    // ---- start, first showing and end (tfmain_lifecycle.cpp) ----
     void FormCreate();
     void FormShow();
     bool FormClose(); // false when the close must not go on
     void Beenden1Click();
 
-    // ---- profiles/ ----
+    // ---- tree and editor fields (tfmain_tree.cpp) ----
     void LoadTree();
     void treeClick();
     void ClearFields();
     void ipChange();
     void ipExit();
+    // ---- editing the library (tfmain_editing.cpp) ----
     void neuIPEintrag1Click();
     void neuKnoten1Click();
     void SaveEintragClick();
@@ -140,11 +136,11 @@ public:
     void setHinweisClick();
     void treeEdited(QTreeWidgetItem* item, const QString& text);
 
-    // ---- adapters/ ----
+    // ---- adapters (tfmain_adapters.cpp) ----
     void LoadAdapters();
     void ImportAdapterFile();
 
-    // ---- scripts/ ----
+    // ---- network scripts (tfmain_scripts.cpp) ----
     std::optional<int> WaitForScript(); // the script's exit status, see ScriptSession::Wait
     void ApplyConfig(bool statisch);
     void ShowIPConfig();
@@ -153,7 +149,7 @@ public:
     void ipconfigClick();
     void ShowReadBack(const NetworkCommandResult& result);
 
-    // ---- about/ ----
+    // ---- about window (tfmain_about.cpp) ----
     void Info1Click();
 
     // The two picture lists of toolbar and main menu: index 0 apply static, 1 create,
@@ -183,7 +179,6 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::shared_ptr<ScriptSession> m_scriptSession;
     std::string m_programFolder;
-    std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
-    bool m_ending = false;                         // "&Beenden" ran: no close handling any more
-    bool m_firstShowStarted = false;               // FormShow's work has begun (it may have failed)
+    bool m_ending = false;           // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

@@ -46,7 +46,7 @@ void TFMain::neuKnoten1Click()
     IniFile ini(ConfigIniPath);
     if (LibraryOperations::NewNode(ini, title).empty())
         throw std::runtime_error(
-            tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(NodeLetterCount).toStdString());
+            tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(kNodeLetterCount).toStdString());
     LoadTree();
 }
 

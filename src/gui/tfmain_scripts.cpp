@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kProgressPanel = 1;
-
 bool IsUserInput(QEvent::Type type)
 {
     switch (type) {

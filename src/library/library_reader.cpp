@@ -46,8 +46,24 @@ LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string
     return item;
 }
 
-} // namespace
+// The nodes without their entries.
+std::vector<LibraryNode> ReadNodes(const IniView& ini)
+{
+    std::vector<LibraryNode> nodes;
+    for (int position = 0; position < kNodeLetterCount; ++position) {
+        const std::string section = NodeLetter(position);
+        const std::string title = ini.ReadString(section, Root, MissingMarker);
+        if (title == MissingMarker)
+            break;
+        LibraryNode node;
+        node.Node.Title = title;
+        node.Node.Record.Section = section;
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
 
+// The entries of the node of one section.
 std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
 {
     std::vector<LibraryItem> entries;
@@ -61,6 +77,8 @@ std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& sect
     }
 }
 
+} // namespace
+
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
 {
     return ReadLibrary(ini.View());
@@ -71,21 +89,5 @@ std::vector<LibraryNode> ReadLibrary(const IniView& ini)
     std::vector<LibraryNode> nodes = ReadNodes(ini);
     for (LibraryNode& node : nodes)
         node.Entries = ReadEntries(ini, node.Node.Record.Section);
-    return nodes;
-}
-
-std::vector<LibraryNode> ReadNodes(const IniView& ini)
-{
-    std::vector<LibraryNode> nodes;
-    for (int position = 0; position < NodeLetterCount; ++position) {
-        const std::string section = NodeLetter(position);
-        const std::string title = ini.ReadString(section, Root, MissingMarker);
-        if (title == MissingMarker)
-            break;
-        LibraryNode node;
-        node.Node.Title = title;
-        node.Node.Record.Section = section;
-        nodes.push_back(std::move(node));
-    }
     return nodes;
 }

@@ -27,7 +27,3 @@ struct LibraryNode {
 // file gives an empty library.
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini);
 std::vector<LibraryNode> ReadLibrary(const IniView& ini);
-// The parts of ReadLibrary: the nodes without their entries, and the entries of the
-// node of one section.
-std::vector<LibraryNode> ReadNodes(const IniView& ini);
-std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section);

@@ -24,7 +24,6 @@ public:
     // Tries once, without waiting. Failed leaves the errno value in Error().
     Attempt TryLock(const std::string& lockPath);
     void Unlock();
-    bool Held() const { return m_fd >= 0; }
     int Error() const { return m_error; }
 
 private:

@@ -23,8 +23,6 @@ public:
     // Bytes that are not valid in the set become U+FFFD, which no stored title holds.
     QString Decode(const std::string& bytes) const;
 
-    const std::string& Codeset() const { return m_codeset; }
-
 private:
     std::string m_codeset;
 };

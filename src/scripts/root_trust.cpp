@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "platform/file_ownership.h"
+#include "platform/system_info.h"
 #include "scripts/script_arguments.h"
 
 namespace {
 
+// One step up a canonical path, which never ends in a separator: "/a/b" gives "/a".
 std::string ParentOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -47,7 +49,7 @@ std::optional<std::string> UntrustedPathForRoot(const std::string& script, const
     const std::string canonicalFolder = CanonicalPath(programFolder);
     const std::string top = canonicalFolder.empty() ? std::string(1, '/') : canonicalFolder;
     std::vector<std::string> files{canonicalScript};
-    const std::string scriptFolder = ParentOf(script) + "/";
+    const std::string scriptFolder = FolderOf(script);
     for (const char* helper : kScriptHelperFiles) {
         const std::string canonical = CanonicalPath(scriptFolder + helper);
         if (!canonical.empty())

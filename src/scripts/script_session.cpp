@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/system_info.h"
 #include "platform/text_file.h"
 #include "scripts/root_trust.h"
 #include "scripts/script_arguments.h"
@@ -9,12 +10,6 @@
 #include "util/delay.h"
 
 namespace {
-
-std::string FolderOfFile(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
 
 // Releases a lock taken for one step unless that step has handed it on.
 class UnlockUnlessKept {
@@ -67,7 +62,7 @@ void ScriptSession::RefuseUntrusted(const std::string& vbsPath, const std::strin
     if (!rootRights)
         return;
     const std::optional<FileOwnership> program = OwnershipOf(programFile);
-    const std::string programFolder = programFile.empty() ? FolderOfFile(vbsPath) : FolderOfFile(programFile);
+    const std::string programFolder = FolderOf(programFile.empty() ? vbsPath : programFile);
     if (const auto untrusted = UntrustedPathForRoot(script, programFolder, program ? program->owner : 0))
         throw ScriptError::NotTrusted(script, *untrusted);
 }

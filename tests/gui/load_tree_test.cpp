@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "library/node_letters.h"
+#include "support/core/table_helpers.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
@@ -108,33 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeLetters,
                                          LetterCase{"letters past Z are read", 28, -1, 29},
                                          LetterCase{"a gap at the circumflex hides the nodes behind it", 27, 29, 28},
                                          LetterCase{"a section B without A gives an empty tree", -1, 1, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
-
-// What another read ahead makes of a node: nothing the window can show.
-std::unique_ptr<MadeNode> ReadNodeOnly(LibraryNode&&)
-{
-    return std::make_unique<MadeNode>();
-}
-
-// The first load takes the items that the folder's read ahead made; from a read ahead
-// that made something else it loads the library itself, to the same tree.
-TEST(LoadTree, AReadAheadOfAnotherKindGivesTheSameTree)
-{
-    ProgramFolder folder;
-    folder.write("config.ini", Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]",
-                                        "Root=Dach", "0Titel=Platz"}));
-    TFMain usual(folder.path());
-    TFMain other(folder.path(), std::make_unique<LibraryReadAhead>(folder.path() + "config.ini", ReadNodeOnly));
-    usual.LoadTree();
-    other.LoadTree();
-    EXPECT_EQ(TreeRows(*other.tree), TreeRows(*usual.tree));
-    EXPECT_EQ(TreeRows(*usual.tree).size(), 5u);
-}
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
 {

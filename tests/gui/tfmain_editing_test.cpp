@@ -15,12 +15,12 @@
 
 namespace {
 
-const std::string AllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\^_`";
+const std::string kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\^_`";
 
 // Labor (A) with entries 0 to 3, Werkstatt (B) without entries. At start "Platz 0"
 // (display index 1) is selected and current.
-const Lines Library{"[A]",          "Root=Labor",     "0Titel=Platz 0", "0IP=10.0.0.1", "1Titel=Platz 1",
-                    "1IP=10.0.1.1", "2Titel=Platz 2", "3Titel=Platz 3", "[B]",          "Root=Werkstatt"};
+const Lines kLibrary{"[A]",          "Root=Labor",     "0Titel=Platz 0", "0IP=10.0.0.1", "1Titel=Platz 1",
+                     "1IP=10.0.1.1", "2Titel=Platz 2", "3Titel=Platz 3", "[B]",          "Root=Werkstatt"};
 
 void Trigger(QAction* action)
 {
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"a gap in the letters is filled", Nodes("AC"), "Neu", Join({Nodes("AC"), {"[B]", "Root=Neu"}}),
                  nullptr},
         NodeCase{"an empty text is written too", Nodes("A"), "", Join({Nodes("A"), {"[B]", "Root="}}), nullptr},
-        NodeCase{"the 31st node takes the backquote", Nodes(AllLetters.substr(0, 30)), "Neu",
-                 Join({Nodes(AllLetters.substr(0, 30)), {"[`]", "Root=Neu"}}), nullptr},
-        NodeCase{"a 32nd node is refused", Nodes(AllLetters), "Neu", Nodes(AllLetters), "nicht mehr als 31 Knoten"},
+        NodeCase{"the 31st node takes the backquote", Nodes(kAllLetters.substr(0, 30)), "Neu",
+                 Join({Nodes(kAllLetters.substr(0, 30)), {"[`]", "Root=Neu"}}), nullptr},
+        NodeCase{"a 32nd node is refused", Nodes(kAllLetters), "Neu", Nodes(kAllLetters), "nicht mehr als 31 Knoten"},
         NodeCase{"a character outside Windows-1252 is refused", Nodes("A"), "Ω-Labor", Nodes("A"), "Windows-1252"},
         NodeCase{"Abbrechen writes nothing", std::nullopt, std::nullopt, std::nullopt, nullptr}),
     [](const auto& info) { return RowName(info.param.rule); });
@@ -124,7 +124,7 @@ class NewEntry : public testing::TestWithParam<EntryCase> {};
 TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
 {
     const EntryCase& c = GetParam();
-    WindowFixture f(ProgramFolder::Crlf(Library));
+    WindowFixture f(ProgramFolder::Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, Utf8(c.click)));
     f.dialogs.inputAnswers.push_back(Utf8(c.answer));
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NewEntry,
     testing::Values(
         EntryCase{"a node with entries 0 to 3 gets 4", "Labor", "Neu",
-                  Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
+                  Join({Lines(kLibrary.begin(), kLibrary.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
         EntryCase{"entry 1 current among 0 to 3 gives 4", "Platz 1", "Neu",
-                  Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
-        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({Library, {"0Titel=Neu"}}), "0"}),
+                  Join({Lines(kLibrary.begin(), kLibrary.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
+        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({kLibrary, {"0Titel=Neu"}}), "0"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)
@@ -166,7 +166,7 @@ TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)
 
 TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
 {
-    WindowFixture f(ProgramFolder::Crlf(Library));
+    WindowFixture f(ProgramFolder::Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QStringLiteral("Labor")));
     const std::string before = f.folder.read("config.ini");

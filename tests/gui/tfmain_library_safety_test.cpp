@@ -22,8 +22,8 @@
 
 namespace {
 
-const Lines ThreeEntries{"[A]",       "Root=Labor",   "0Titel=P0", "0IP=10.0.0.0",
-                         "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2"};
+const Lines kThreeEntries{"[A]",       "Root=Labor",   "0Titel=P0", "0IP=10.0.0.0",
+                          "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2"};
 
 // Public, so that the table rows' commands can drive it.
 class Safety : public testing::Test {
@@ -128,14 +128,14 @@ TEST_F(Safety, ASecondDeleteAsksAboutTheNodeItDeletes)
 
 TEST_F(Safety, TheDeleteQuestionAfterANewEntryNamesTheNewEntry)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P0");
     newEntry(QStringLiteral("Neu"));
     EXPECT_EQ(selected(), "Neu");
     EXPECT_EQ(f->window.ip->text(), QStringLiteral("10.0.0.0")) << "the fields stay the working copy";
     pressDelete(true);
     EXPECT_EQ(questions(), std::vector<std::string>{"Wollen Sie wirklich \"Neu\" löschen?"});
-    EXPECT_EQ(file(), ProgramFolder::Crlf(ThreeEntries));
+    EXPECT_EQ(file(), ProgramFolder::Crlf(kThreeEntries));
 }
 
 // ---- titles and texts the file cannot hold ----
@@ -193,7 +193,7 @@ std::function<void(Safety&)> SaveIp(const char* ip)
 TEST_P(RefusedText, WritesNothingAndSaysWhy)
 {
     const RefusedCase& c = GetParam();
-    open(Join({ThreeEntries, {"[B]", "Root=Werkstatt"}}));
+    open(Join({kThreeEntries, {"[B]", "Root=Werkstatt"}}));
     click(c.click);
     const std::string before = file();
     const std::vector<std::string> rows = TreeRows(*f->window.tree);
@@ -223,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Safety, AnEmptyNodeTitleStaysAllowed)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("Labor");
     Rename("")(*this);
     EXPECT_TRUE(f->dialogs.errors().empty());
     EXPECT_EQ(file(),
-              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- notes ----
@@ -253,7 +253,7 @@ TEST_F(Safety, ANoteLongerThanTheDialogLimitIsKeptWhenOkChangesNothing)
 
 TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     const std::string before = file();
     {
@@ -273,7 +273,7 @@ TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
 
 TEST_F(Safety, AClickThatEndsATitleEditMakesTheClickedItemCurrent)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P0");
     QTest::keyClick(&f->window, Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->window.tree->isEditing(); }, 2000));
@@ -290,7 +290,7 @@ TEST_F(Safety, AClickThatEndsATitleEditMakesTheClickedItemCurrent)
 
 TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     f->window.tree->collapseItem(item("Labor"));
     EXPECT_EQ(selected(), "Labor");
@@ -300,14 +300,14 @@ TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
     f->dialogs.yesNoAnswers.push_back(true);
     f->window.tree->finishEditing();
     EXPECT_EQ(file(), ProgramFolder::Crlf(
-                          Join({{"[A]", "Root=Labor 2"}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+                          Join({{"[A]", "Root=Labor 2"}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- another instance changed the item meanwhile ----
 
 TEST_F(Safety, ASaveAfterAnotherInstanceMovedTheEntryWritesNothingAndFindsItAgain)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P2");
     elsewhere([](IniFile& ini) { LibraryEdits::DeleteEntry(ini, "A", 1); });
     const std::string moved = file();
@@ -338,7 +338,7 @@ class StaleItem : public Safety, public testing::WithParamInterface<StaleCase> {
 
 TEST_P(StaleItem, WritesNothingAndSaysTheEntryIsGone)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P2");
     elsewhere([](IniFile& ini) { LibraryEdits::DeleteEntry(ini, "A", 2); });
     const std::string deleted = file();
@@ -376,7 +376,7 @@ TEST_F(Safety, DeletingANodeThatAnotherInstanceReplacedDeletesNothing)
 
 TEST_F(Safety, AReadOnlyLibraryIsRefusedWhoeverRunsTheProgram)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     const std::string path = f->window.ConfigIniPath;
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);

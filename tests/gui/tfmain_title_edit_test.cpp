@@ -16,12 +16,12 @@
 
 namespace {
 
-const std::vector<std::string> Library{"[A]", "Root=Labor",    "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2",
-                                       "[B]", "Root=Werkstatt"};
+const std::vector<std::string> kLibrary{"[A]", "Root=Labor",    "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2",
+                                        "[B]", "Root=Werkstatt"};
 
 class TitleEdit : public testing::Test {
 protected:
-    TitleEdit() : f(ProgramFolder::Crlf(Library)) { f.show(); }
+    TitleEdit() : f(ProgramFolder::Crlf(kLibrary)) { f.show(); }
 
     QTreeWidgetItem* item(const char* text) { return FindItem(*f.window.tree, QString::fromUtf8(text)); }
     std::string file() { return f.folder.read("config.ini"); }

@@ -25,10 +25,10 @@ namespace {
 using LibraryOperations::Outcome;
 using LibraryOperations::ShownItem;
 
-constexpr int Processes = 3;
-constexpr int Rounds = 200;
-constexpr int OwnNodesAtMost = 4; // 1 shared + 3 x 4 own nodes stay below the 31 letters
-const std::string SharedNode = "Gemeinsam";
+constexpr int kProcesses = 3;
+constexpr int kRounds = 200;
+constexpr int kOwnNodesAtMost = 4; // 1 shared + 3 x 4 own nodes stay below the 31 letters
+const std::string kSharedNode = "Gemeinsam";
 
 // What one process has made: its nodes and its entries, each entry with its node's title.
 struct Entry {
@@ -155,7 +155,7 @@ private:
 
     void NewNode()
     {
-        if (m_record.nodes.size() >= OwnNodesAtMost)
+        if (m_record.nodes.size() >= kOwnNodesAtMost)
             return;
         const std::string title = Name("k");
         if (LibraryOperations::NewNode(m_ini, title).empty())
@@ -165,7 +165,7 @@ private:
 
     void NewEntry()
     {
-        std::string node = SharedNode;
+        std::string node = kSharedNode;
         if (const auto own = Pick(m_record.nodes); own && m_random() % 2)
             node = *own;
         // After an own entry of that node, if there is one, else after the node itself.
@@ -271,7 +271,7 @@ std::set<std::string> ReadRecord(const std::string& path)
     int status = 0;
     try {
         Editor editor(library, process);
-        for (int round = 0; round < Rounds; ++round)
+        for (int round = 0; round < kRounds; ++round)
             editor.Round(round);
         WriteRecord(recordPath, editor.record());
     } catch (const std::exception& error) {
@@ -314,16 +314,16 @@ std::vector<std::string> OrphanKeys(const std::string& path, const std::vector<L
 
 TEST(SharedLibrary, ProcessesEditingAtOnceLoseNothingAndLeaveNoKeyBehind)
 {
-    LibraryFile file({"[A]", "Root=" + SharedNode});
+    LibraryFile file({"[A]", "Root=" + kSharedNode});
     std::vector<pid_t> children;
-    for (int process = 0; process < Processes; ++process) {
+    for (int process = 0; process < kProcesses; ++process) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0)
             RunProcess(file.path(), file.folder() + "record" + std::to_string(process), process);
         children.push_back(pid);
     }
-    std::set<std::string> expected{"node " + SharedNode};
+    std::set<std::string> expected{"node " + kSharedNode};
     for (std::size_t process = 0; process < children.size(); ++process) {
         int status = -1;
         ASSERT_EQ(waitpid(children[process], &status, 0), children[process]);

@@ -16,9 +16,9 @@ using LibraryOperations::Outcome;
 using LibraryOperations::ShownItem;
 
 // A: "Labor" with P0, P1, P2; B: "Werkstatt"; C: "Dach" with D0.
-const Lines Shared{"[A]",          "Root=Labor", "0Titel=P0",    "0IP=10.0.0.0", "1Titel=P1",
-                   "1IP=10.0.0.1", "2Titel=P2",  "2IP=10.0.0.2", "[B]",          "Root=Werkstatt",
-                   "[C]",          "Root=Dach",  "0Titel=D0"};
+const Lines kShared{"[A]",          "Root=Labor", "0Titel=P0",    "0IP=10.0.0.0", "1Titel=P1",
+                    "1IP=10.0.0.1", "2Titel=P2",  "2IP=10.0.0.2", "[B]",          "Root=Werkstatt",
+                    "[C]",          "Root=Dach",  "0Titel=D0"};
 
 // What another instance did to the library meanwhile.
 using Elsewhere = std::function<void(IniFile&)>;
@@ -74,7 +74,7 @@ class StaleItem : public ::testing::TestWithParam<StaleCase> {};
 TEST_P(StaleItem, WritesNothing)
 {
     const StaleCase& c = GetParam();
-    LibraryFile file(Shared);
+    LibraryFile file(kShared);
     IniFile ini(file.path());
     c.elsewhere(ini);
     const std::string before = file.bytes();
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Operations, ActOnTheItemWhereItNowStands)
 {
-    LibraryFile file(Shared);
+    LibraryFile file(kShared);
     IniFile ini(file.path());
     DeleteP1(ini);
     const ShownItem p2Now{"A", "1", "P2"};
@@ -127,7 +127,7 @@ TEST(Operations, ActOnTheItemWhereItNowStands)
 
 TEST(Operations, RefuseTextsTheFileCannotHoldWithoutWriting)
 {
-    LibraryFile file(Shared);
+    LibraryFile file(kShared);
     IniFile ini(file.path());
     const std::string before = file.bytes();
     EXPECT_THROW(LibraryOperations::NewNode(ini, " \"*\" "), std::invalid_argument);

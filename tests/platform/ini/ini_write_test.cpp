@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "support/core/table_helpers.h"
 #include "support/core/utf16_bytes.h"
 
 namespace {
@@ -30,14 +31,6 @@ struct WriteCase {
 void PrintTo(const WriteCase& c, std::ostream* os)
 {
     *os << c.rule;
-}
-
-std::string RuleName(const ::testing::TestParamInfo<WriteCase>& info)
-{
-    std::string name;
-    for (const char* c = info.param.rule; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
 }
 
 auto Write(std::string section, std::string key, std::string value)
@@ -113,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "pre=1\n; note\r\n\r[a]  trailing\r\n  odd line\n[s]\r\n;k=c\r\n k = old ; x\r\n\r\n#x=1",
                   Write("s", "k", "new"),
                   "pre=1\n; note\r\n\r[a]  trailing\r\n  odd line\n[s]\r\n;k=c\r\n k = new\r\n\r\n#x=1"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Additions, IniWrite,
@@ -139,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a UTF-8 byte-order mark hides the first header", "\xEF\xBB\xBF[s]\r\nk=1\r\n", Write("s", "k", "2"),
                   "\xEF\xBB\xBF[s]\r\nk=1\r\n[s]\r\nk=2\r\n"},
         WriteCase{"the section with the empty name is []", kNoFile, Write("", "", "v"), "[]\r\n=v\r\n"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Deletions, IniWrite,
@@ -168,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\n\xFF\xFEodd\r\nk=1\r\n[a]\r\nx=1\r\n", Erase("s"), "[s]\r\n\xFF\xFEodd\r\n[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection of a missing section changes nothing", "[a]\r\nx=1\r\n", Erase("s"), "[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection on a missing file creates nothing", kNoFile, Erase("s"), kNoFile}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Utf16Files, IniWrite,
@@ -183,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Utf16LeFile(u"[s]\r\nk=v\r\n")},
                       WriteCase{"a deletion keeps the byte-order mark", Utf16LeFile(u"[s]\r\nk=1\r\n[t]\r\n"),
                                 Erase("s"), Utf16LeFile(u"[t]\r\n")}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(Refusals, IniWrite,
                          ::testing::Values(WriteCase{"a CR LF in a value is refused", "[s]\r\nk=1\r\n",
@@ -204,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, IniWrite,
                                                      Write("s", "k", ";a=[b]"), "[s]\r\nk=;a=[b]\r\n"},
                                            WriteCase{"[ and ; inside names are fine", kNoFile, Write("[a;", "b;[", "v"),
                                                      "[[a;]\r\nb;[=v\r\n"}),
-                         RuleName);
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(IniWriteError, NamesThePath)
 {

@@ -35,7 +35,7 @@ public:
     explicit ScriptWindow(const std::optional<std::string>& adapterIni)
     {
         ApplyLook();
-        owner = std::make_unique<TFMain>(folder.programFolder(), ReadTreeAhead(folder.programFolder()), session);
+        owner = std::make_unique<TFMain>(folder.programFolder(), session);
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         owner->setDialogs(std::move(fake));
