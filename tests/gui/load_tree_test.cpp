@@ -186,9 +186,9 @@ TEST(LoadTree, SelectsNothingAndLeavesTheCurrentItemAndTheFields)
 
     EXPECT_EQ(TreeRows(*f.window.tree), (Rows{"Neu [|||||A|]", "  Anders [|||||A|0]"}));
     EXPECT_EQ(f.window.tree->selectedItem(), nullptr);
-    EXPECT_EQ(f.window.CurTitle, "Platz 2");
-    EXPECT_EQ(f.window.CurSection, "A");
-    EXPECT_EQ(f.window.CurEntry, "1");
+    EXPECT_EQ(f.window.Current.CurTitle(), "Platz 2");
+    EXPECT_EQ(f.window.Current.CurSection(), "A");
+    EXPECT_EQ(f.window.Current.CurEntry(), "1");
     EXPECT_EQ(f.window.ip->text(), QStringLiteral("10.0.0.29"));
 }
 

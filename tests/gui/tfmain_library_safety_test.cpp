@@ -62,7 +62,10 @@ public:
         QTreeWidgetItem* selectedItem = f->window.tree->selectedItem();
         return selectedItem ? selectedItem->text(0).toStdString() : "";
     }
-    std::string current() { return f->window.CurSection + "/" + f->window.CurEntry + "/" + f->window.CurTitle; }
+    std::string current()
+    {
+        return f->window.Current.CurSection() + "/" + f->window.Current.CurEntry() + "/" + f->window.Current.CurTitle();
+    }
     std::vector<std::string> questions()
     {
         std::vector<std::string> texts;

@@ -95,7 +95,7 @@ TEST_F(TitleEdit, YesStoresTheTitleOfTheEditedItemAfterKeyboardNavigation)
     EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]",
                                            "Root=Werkstatt"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
-    EXPECT_EQ(f.window.CurEntry, "0");
+    EXPECT_EQ(f.window.Current.CurEntry(), "0");
 }
 
 TEST_F(TitleEdit, YesOnANodeStoresItsRoot)
