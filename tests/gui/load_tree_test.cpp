@@ -33,8 +33,10 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
         "1Hinweis=x=y=z", // other key case, "=" in a value
         "2Titel=C",
         "2GW=3.3.3.3",
-        "3Titel=",
-        "4Titel=hinter Lücke", // an empty title ends the node
+        "3Titel=",             // an empty title shows as such
+        "4Titel=hinter Lücke", // and hides nothing after it
+        "5Titel=*",            // the missing marker ends the node
+        "6Titel=nie",
         "[B]",
         "Root=",
         "0Titel=Nur Titel", // an empty root is a node
@@ -65,9 +67,11 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
                                             "Ärger [|||||D|]",
                                             "  Eins [||255.0.0.0||9.9.9.9|D|0]",
                                             "Zubehör [|||||A|]",
+                                            "  (ohne Titel) [|||||A|3]",
                                             "  a [2.2.2.2|||x=y=z||A|1]",
                                             "  B [1.1.1.1|||||A|0]",
                                             "  C [|3.3.3.3||||A|2]",
+                                            "  hinter Lücke [|||||A|4]",
                                         }));
     for (QTreeWidgetItemIterator it(f.window.tree); *it; ++it)
         EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << (*it)->text(0).toStdString();
