@@ -519,8 +519,9 @@ TEST_F(TwoWindows, QuestionsAndMessagesAboutAVeryLongTitleFitTheScreen)
         EXPECT_TRUE(answer.answered());
     }
     ASSERT_EQ(widths.size(), 2u);
-    EXPECT_LE(widths[0], screenWidth);
-    EXPECT_LE(widths[1], screenWidth);
+    // Well within the screen, not just clamped to its edge.
+    EXPECT_LE(widths[0], screenWidth * 3 / 4);
+    EXPECT_LE(widths[1], screenWidth * 3 / 4);
     EXPECT_EQ(file(), "[A]\r\nRoot=Labor\r\n") << "the other window deleted it; nothing else changed";
 }
 

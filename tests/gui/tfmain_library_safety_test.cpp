@@ -343,8 +343,9 @@ TEST_P(StaleItem, WritesNothingAndSaysTheEntryIsGone)
     const std::string deleted = file();
     GetParam().command(*this);
     EXPECT_EQ(file(), deleted);
-    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo umbenannt oder gelöscht; es wurde nichts "
-                           "geändert. Die Liste ist neu geladen.");
+    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo geändert, verschoben oder gelöscht; es wurde "
+                           "nichts geändert. Die Liste ist neu geladen, doch der Eintrag ist darin nicht eindeutig "
+                           "wiederzufinden: bitte klicken Sie ihn an.");
     EXPECT_EQ(current(), "//") << "nothing current";
     EXPECT_EQ(TreeRows(*f->window.tree).size(), 3u) << "reloaded";
 }
