@@ -19,20 +19,26 @@ QString Tr(const char* text)
     return QCoreApplication::translate("TFMain", text);
 }
 
+QString NeedsCurrentText()
+{
+    return Tr("Bitte zuerst einen Knoten oder Eintrag anklicken.");
+}
+
 const std::string& NoText()
 {
     static const std::string empty;
     return empty;
 }
 
-// Every tree item whose record is `item` wherever it stands (sameContent) or, with its
-// place, exactly `item`.
+// Every tree item that shows `item`: wherever it stands (anyPlace), or exactly there.
 std::vector<QTreeWidgetItem*> ItemsShowing(const ConfigTree& tree, const ShownItem& item, bool anyPlace)
 {
     std::vector<QTreeWidgetItem*> found;
     for (QTreeWidgetItemIterator it(const_cast<ConfigTree*>(&tree)); *it; ++it) {
         const Tdaten* record = ConfigTree::record(*it);
         if (!record || record->Entry.empty() != item.IsNode())
+            continue;
+        if (!anyPlace && (record->Section != item.Record.Section || record->Entry != item.Record.Entry))
             continue;
         const ShownItem shown = ShownItemOf(**it);
         if (anyPlace ? SameContent(shown, item) : shown == item)
@@ -120,6 +126,9 @@ void MakeCurrent(TFMain& window, QTreeWidgetItem* item)
     window.tree->selectItem(item);
     window.Current.Set(ShownItemOf(*item));
     ShowInPanel(window, *window.Current.Shown());
+    // The request to click an item is answered.
+    if (window.Status->panelText(ProgressPanel) == NeedsCurrentText())
+        window.Status->setPanelText(ProgressPanel, QString());
 }
 
 void MakeCurrent(TFMain& window, const ShownItem& item)
@@ -146,7 +155,7 @@ bool RequireCurrent(TFMain& window)
 {
     if (window.Current.Shown())
         return true;
-    window.Status->setPanelText(ProgressPanel, Tr("Bitte zuerst einen Knoten oder Eintrag anklicken."));
+    window.Status->setPanelText(ProgressPanel, NeedsCurrentText());
     return false;
 }
 

@@ -481,6 +481,8 @@ TEST_P(NeedsCurrent, SaysSoInTheStatusBar)
     EXPECT_EQ(one().status(), "Bitte zuerst einen Knoten oder Eintrag anklicken.");
     EXPECT_EQ(one().d.shown.size(), shown);
     EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor"}));
+    one().click({"A", ""});
+    EXPECT_EQ(one().status(), "") << "answered by the click";
 }
 
 INSTANTIATE_TEST_SUITE_P(
