@@ -1,5 +1,6 @@
 #include "gui/config_tree.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -47,6 +48,11 @@ bool TextLess(const QString& a, const QString& b)
 
 } // namespace
 
+QString ShownTitle(const std::string& title, bool entry)
+{
+    return entry && title.empty() ? QCoreApplication::translate("ConfigTree", "(ohne Titel)") : FromAnsi(title);
+}
+
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
 {
     auto* nodeItem = new ConfigItem(FromAnsi(node.Node.Title), std::move(node.Node.Record));
@@ -73,7 +79,13 @@ QVariant ConfigItem::data(int column, int role) const
 {
     // The hint shows the whole title; the tree shows it only when it cuts the title.
     if (role == Qt::ToolTipRole)
-        return QTreeWidgetItem::data(column, Qt::DisplayRole);
+        return data(column, Qt::DisplayRole);
+    if (role == Qt::DisplayRole && column == 0 && !m_record.Entry.empty()) {
+        const QVariant text = QTreeWidgetItem::data(column, Qt::EditRole);
+        if (text.toString().isEmpty())
+            return ShownTitle({}, true);
+        return text;
+    }
     return QTreeWidgetItem::data(column, role);
 }
 
@@ -132,6 +144,11 @@ const Tdaten* ConfigTree::record(const QTreeWidgetItem* item)
 {
     const auto* configItem = item && item->type() == ConfigItem::kType ? static_cast<const ConfigItem*>(item) : nullptr;
     return configItem ? &configItem->record() : nullptr;
+}
+
+std::string ConfigTree::title(const QTreeWidgetItem* item)
+{
+    return ToAnsi(item->data(0, Qt::EditRole).toString());
 }
 
 QTreeWidgetItem* ConfigTree::selectedItem() const
@@ -243,14 +260,16 @@ void ConfigTree::commitData(QWidget* editor)
     if (!item)
         return;
     const QString text = lineEdit->text();
-    m_committing = true;
-    const bool accepted = !editedHandler || editedHandler(item, text);
-    m_committing = false;
-    item = itemFromIndex(m_editedIndex); // the handler may have rebuilt the tree
-    if (!accepted || !item)
+    if (!editedHandler) {
+        item->setText(0, text);
+        sortAll();
         return;
-    item->setText(0, text);
-    sortAll();
+    }
+    m_committing = true;
+    const bool accepted = editedHandler(item, text);
+    m_committing = false;
+    if (accepted)
+        sortAll();
 }
 
 void ConfigTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -1,10 +1,12 @@
 // The real dialogs of the main window.
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "gui/dialogs.h"
@@ -29,6 +31,22 @@ int WidthForCaption(const QDialog& dialog, const QString& caption)
     QFont titleFont = dialog.font();
     titleFont.setBold(true);
     return QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtra;
+}
+
+// A word wider than half the screen (a long title without blanks) is cut in its middle,
+// so that a message box stays within the screen; the box wraps the text between words.
+// The whole title stays in the file.
+QString FitToScreen(const QString& text, const QWidget& box)
+{
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int width = screen ? screen->availableGeometry().width() / 2 : 400;
+    const QFontMetrics metrics(box.font());
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) > width)
+            word = metrics.elidedText(word, Qt::ElideMiddle, width);
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -61,10 +79,11 @@ bool QtDialogs::AskYesNo(Kind kind, const QString& text)
 {
     const bool confirmation = kind == Kind::Confirmation;
     QMessageBox box(confirmation ? QMessageBox::Question : QMessageBox::Warning,
-                    confirmation ? QObject::tr("Bestätigung") : QObject::tr("Warnung"), text, QMessageBox::NoButton,
-                    m_parent);
+                    confirmation ? QObject::tr("Bestätigung") : QObject::tr("Warnung"), QString(),
+                    QMessageBox::NoButton, m_parent);
     MakeDialogFrame(box);
     box.setTextFormat(Qt::PlainText);
+    box.setText(FitToScreen(text, box));
     QPushButton* yes = box.addButton(QObject::tr("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QObject::tr("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes); // Enter
@@ -75,9 +94,10 @@ bool QtDialogs::AskYesNo(Kind kind, const QString& text)
 
 void QtDialogs::ShowError(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::NoButton, m_parent);
     MakeDialogFrame(box);
     box.setTextFormat(Qt::PlainText);
+    box.setText(FitToScreen(text, box));
     QPushButton* ok = box.addButton(QObject::tr("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/config_tree.h"
+#include "gui/current_item.h"
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
@@ -93,9 +94,7 @@ public:
 
     // ---- state ----
     std::array<std::string, 30> Adapters;
-    std::string CurSection;
-    std::string CurEntry;
-    std::string CurTitle;
+    CurrentItem Current; // CurSection, CurEntry, CurTitle and the record shown (current_item.h)
     std::string PCIniPath;
     std::string ConfigIniPath;
     std::string VbsPath;

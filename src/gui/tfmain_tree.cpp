@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "gui/current_item.h"
 #include "gui/tfmain.h"
 #include "library/library_order.h"
 #include "platform/code_page.h"
@@ -40,23 +41,18 @@ void TFMain::LoadTree()
 
 void TFMain::treeClick()
 {
-    CurEntry.clear();
-    ClearFields();
-    // A click with no selected item (an empty tree, empty space after a reload) is
-    // treated as an item without a record.
+    // A click with no item selected (an empty tree, empty space after a reload) changes
+    // nothing: the current item, the panel and what the user typed all stay.
     QTreeWidgetItem* item = tree->selectedItem();
     const Tdaten* record = ConfigTree::record(item);
     if (!record)
         return;
+    ClearFields();
     ip->setText(FromAnsi(record->IP));
     gw->setText(FromAnsi(record->GW));
     subnet->setText(FromAnsi(record->Subnet));
     DNS->setText(FromAnsi(record->DNS));
-    Hinweis->setText(FromAnsi(record->Hinweis));
-    IPbox->setTitle(tr("IP-Konfiguration (%1)").arg(item->text(0)));
-    CurTitle = ToAnsi(item->text(0));
-    CurSection = record->Section;
-    CurEntry = record->Entry;
+    MakeCurrent(*this, item);
 }
 
 void TFMain::ClearFields()

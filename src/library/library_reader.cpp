@@ -1,5 +1,8 @@
 #include "library/library_reader.h"
 
+#include <optional>
+#include <string_view>
+
 #include "library/config_keys.h"
 #include "library/node_letters.h"
 #include "platform/ini/ini_file.h"
@@ -17,11 +20,13 @@ public:
     {
     }
 
-    std::string operator()(const char* suffix)
+    std::string operator()(const char* suffix) { return std::string(Find(suffix).value_or(std::string_view())); }
+
+    std::optional<std::string_view> Find(const char* suffix)
     {
         m_key.resize(m_entrySize);
         m_key += suffix;
-        return std::string(m_ini.Find(m_section, m_key).value_or(std::string_view()));
+        return m_ini.Find(m_section, m_key);
     }
 
 private:
@@ -70,10 +75,10 @@ std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& sect
     for (int n = 0;; ++n) {
         std::string entry = std::to_string(n);
         EntryReader read(ini, section, entry);
-        std::string title = read(Titel);
-        if (title.empty())
+        const std::optional<std::string_view> title = read.Find(Titel);
+        if (!title || *title == MissingMarker)
             return entries;
-        entries.push_back(ReadEntry(read, section, std::move(entry), std::move(title)));
+        entries.push_back(ReadEntry(read, section, std::move(entry), std::string(*title)));
     }
 }
 

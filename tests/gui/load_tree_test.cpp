@@ -34,8 +34,10 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
         "1Hinweis=x=y=z", // other key case, "=" in a value
         "2Titel=C",
         "2GW=3.3.3.3",
-        "3Titel=",
-        "4Titel=hinter Lücke", // an empty title ends the node
+        "3Titel=",             // an empty title shows as such
+        "4Titel=hinter Lücke", // and hides nothing after it
+        "5Titel=*",            // the missing marker ends the node
+        "6Titel=nie",
         "[B]",
         "Root=",
         "0Titel=Nur Titel", // an empty root is a node
@@ -66,9 +68,11 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
                                             "Ärger [|||||D|]",
                                             "  Eins [||255.0.0.0||9.9.9.9|D|0]",
                                             "Zubehör [|||||A|]",
+                                            "  (ohne Titel) [|||||A|3]",
                                             "  a [2.2.2.2|||x=y=z||A|1]",
                                             "  B [1.1.1.1|||||A|0]",
                                             "  C [|3.3.3.3||||A|2]",
+                                            "  hinter Lücke [|||||A|4]",
                                         }));
     for (QTreeWidgetItemIterator it(f.window.tree); *it; ++it)
         EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << (*it)->text(0).toStdString();
@@ -161,9 +165,9 @@ TEST(LoadTree, SelectsNothingAndLeavesTheCurrentItemAndTheFields)
 
     EXPECT_EQ(TreeRows(*f.window.tree), (Rows{"Neu [|||||A|]", "  Anders [|||||A|0]"}));
     EXPECT_EQ(f.window.tree->selectedItem(), nullptr);
-    EXPECT_EQ(f.window.CurTitle, "Platz 2");
-    EXPECT_EQ(f.window.CurSection, "A");
-    EXPECT_EQ(f.window.CurEntry, "1");
+    EXPECT_EQ(f.window.Current.CurTitle(), "Platz 2");
+    EXPECT_EQ(f.window.Current.CurSection(), "A");
+    EXPECT_EQ(f.window.Current.CurEntry(), "1");
     EXPECT_EQ(f.window.ip->text(), QStringLiteral("10.0.0.29"));
 }
 

@@ -60,7 +60,7 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     const NodeCase& c = GetParam();
     WindowFixture f(c.before ? std::optional(ProgramFolder::Crlf(*c.before)) : std::nullopt);
     f.show();
-    const std::string section = f.window.CurSection, entry = f.window.CurEntry;
+    const std::string section = f.window.Current.CurSection(), entry = f.window.Current.CurEntry();
     f.dialogs.inputAnswers.push_back(c.answer ? std::optional(Utf8(*c.answer)) : std::nullopt);
     Trigger(f.window.NeuerKnoten2);
     ASSERT_FALSE(f.dialogs.shown.empty());
@@ -76,8 +76,8 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     if (c.error && !errors.empty()) {
         EXPECT_TRUE(errors[0].contains(Utf8(c.error))) << errors[0].toStdString();
     }
-    EXPECT_EQ(f.window.CurSection, section);
-    EXPECT_EQ(f.window.CurEntry, entry);
+    EXPECT_EQ(f.window.Current.CurSection(), section);
+    EXPECT_EQ(f.window.Current.CurEntry(), entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,8 +134,8 @@ TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Titel"));
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
     EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(c.after));
-    EXPECT_EQ(f.window.CurEntry, c.entry);
-    EXPECT_EQ(f.window.CurTitle, c.answer);
+    EXPECT_EQ(f.window.Current.CurEntry(), c.entry);
+    EXPECT_EQ(f.window.Current.CurTitle(), c.answer);
     ASSERT_NE(f.window.tree->selectedItem(), nullptr) << "the new entry is selected";
     EXPECT_EQ(f.window.tree->selectedItem()->text(0), Utf8(c.answer));
 }
@@ -178,7 +178,7 @@ TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
     EXPECT_EQ(f.dialogs.errors(), std::vector<QString>{QString::fromStdString("In " + f.window.ConfigIniPath +
                                                                               " kann nicht geschrieben werden.")});
     EXPECT_EQ(f.folder.read("config.ini"), before);
-    EXPECT_EQ(f.window.CurEntry, "") << "still the node";
+    EXPECT_EQ(f.window.Current.CurEntry(), "") << "still the node";
 }
 
 // ---- commands that need a current item ----
@@ -200,7 +200,7 @@ TEST_P(NothingCurrent, DoesNothing)
     // One node and no entry: nothing is selected at start, so nothing is current.
     WindowFixture f(ProgramFolder::Crlf(Nodes("A")));
     f.show();
-    ASSERT_EQ(f.window.CurSection, "");
+    ASSERT_EQ(f.window.Current.CurSection(), "");
     const std::string before = f.folder.read("config.ini");
     GetParam().run(f.window);
     EXPECT_TRUE(f.dialogs.shown.empty());

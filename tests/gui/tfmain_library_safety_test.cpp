@@ -62,7 +62,10 @@ public:
         QTreeWidgetItem* selectedItem = f->window.tree->selectedItem();
         return selectedItem ? selectedItem->text(0).toStdString() : "";
     }
-    std::string current() { return f->window.CurSection + "/" + f->window.CurEntry + "/" + f->window.CurTitle; }
+    std::string current()
+    {
+        return f->window.Current.CurSection() + "/" + f->window.Current.CurEntry() + "/" + f->window.Current.CurTitle();
+    }
     std::vector<std::string> questions()
     {
         std::vector<std::string> texts;
@@ -211,10 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"an entry renamed to a star in blanks", "P1", Rename(" * "), "„ * “"},
                     RefusedCase{"a new node titled with a star", "Labor", NewNode("*"), "„*“"},
                     RefusedCase{"a new entry titled with a quoted star", "P0", NewEntry("'*'"), "„'*'“"},
-                    RefusedCase{"an entry renamed to empty text", "P1", Rename(""), "Ein Eintrag braucht einen Titel"},
-                    RefusedCase{"an entry renamed to blanks", "P1", Rename("   "), "Ein Eintrag braucht einen Titel"},
-                    RefusedCase{"a new entry with an empty title", "Werkstatt", NewEntry(""),
-                                "Ein Eintrag braucht einen Titel"},
                     RefusedCase{"a pasted line break in a title", "P1", Rename("P\n1"), "Zeilenumbruch"},
                     RefusedCase{"a pasted line break in a new node", "P1", NewNode("Neu\r\n"), "Zeilenumbruch"},
                     RefusedCase{"a pasted line break in a note", "P1", Note("Zeile 1\nZeile 2"), "Zeilenumbruch"},
@@ -344,8 +343,9 @@ TEST_P(StaleItem, WritesNothingAndSaysTheEntryIsGone)
     const std::string deleted = file();
     GetParam().command(*this);
     EXPECT_EQ(file(), deleted);
-    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo umbenannt oder gelöscht; es wurde nichts "
-                           "geändert. Die Liste ist neu geladen.");
+    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo geändert, verschoben oder gelöscht; es wurde "
+                           "nichts geändert. Die Liste ist neu geladen, doch der Eintrag ist darin nicht eindeutig "
+                           "wiederzufinden: bitte klicken Sie ihn an.");
     EXPECT_EQ(current(), "//") << "nothing current";
     EXPECT_EQ(TreeRows(*f->window.tree).size(), 3u) << "reloaded";
 }
