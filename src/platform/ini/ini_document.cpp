@@ -242,7 +242,10 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         added.lines.push_back(NewLine(KeyLineText(key, value)));
         IndexKeys(added);
         m_blocks.push_back(std::move(added));
-        IndexSections();
+        // Only the new name joins the index: indexing them all again made an import of
+        // many sections quadratic.
+        const auto nameAt = [this](std::uint32_t b) { return m_blocks[b].lines.front().Name(); };
+        m_sections.Add(m_blocks.back().lines.front().Name(), static_cast<std::uint32_t>(m_blocks.size() - 1), nameAt);
         return;
     }
     if (IniLine* line = const_cast<IniLine*>(FindLine(*block, key))) {
