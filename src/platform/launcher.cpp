@@ -68,9 +68,9 @@ bool PlaceDescriptor(int from, int to)
     byDefault.sa_handler = SIG_DFL;
     for (int signal : kSignalsToDefault)
         sigaction(signal, &byDefault, nullptr);
-    errorPipe = fcntl(errorPipe, F_DUPFD_CLOEXEC, 10); // out of the way of the places below
-    const int folderCopy = fcntl(folder, F_DUPFD, 10);
-    const int lockCopy = lock >= 0 ? fcntl(lock, F_DUPFD, 10) : -1;
+    errorPipe = fcntl(errorPipe, F_DUPFD_CLOEXEC, 10);         // out of the way of the places below
+    const int folderCopy = fcntl(folder, F_DUPFD_CLOEXEC, 10); // gone at the exec, like errorPipe
+    const int lockCopy = lock >= 0 ? fcntl(lock, F_DUPFD_CLOEXEC, 10) : -1;
     int error = 0;
     if (folderCopy < 0 || (lock >= 0 && lockCopy < 0) || !PlaceDescriptor(folderCopy, kStartFolderDescriptor) ||
         (lock >= 0 && !PlaceDescriptor(lockCopy, kInheritedLockDescriptor)))
