@@ -12,7 +12,8 @@ tv_desc=$(tv_decode "$1")
 tv_out_open "$3"
 
 tv_pending=$(tv_error_file)
-[ -s "$tv_pending" ] && tv_out "$(cat "$tv_pending")"
+# Only a regular file is read: a FIFO or a device left under that name would hang the read.
+[ -f "$tv_pending" ] && [ -s "$tv_pending" ] && tv_out "$(cat -- "$tv_pending")"
 tv_out "Adapter: $tv_desc"
 tv_status=0
 if ! tv_if=$(tv_iface_of "$tv_desc"); then

@@ -51,14 +51,5 @@ void TFMain::LoadAdapters()
 
 void TFMain::ImportAdapterFile()
 {
-    const AdapterImportCount count = ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
-    if (count.leftOut == 1)
-        Protokoll->appendPlainText(
-            tr("1 weiterer Netzwerk-Adapter wurde nicht übernommen: das Programm verwendet höchstens %1.")
-                .arg(kMaxAdapters));
-    else if (count.leftOut > 1)
-        Protokoll->appendPlainText(
-            tr("%1 weitere Netzwerk-Adapter wurden nicht übernommen: das Programm verwendet höchstens %2.")
-                .arg(count.leftOut)
-                .arg(kMaxAdapters));
+    ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
 }

@@ -68,6 +68,8 @@ std::vector<LibraryNode> ReadNodes(const IniView& ini)
     return nodes;
 }
 
+} // namespace
+
 // The entries of the node of one section.
 std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
 {
@@ -81,8 +83,6 @@ std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& sect
         entries.push_back(ReadEntry(read, section, std::move(entry), std::string(*title)));
     }
 }
-
-} // namespace
 
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini)
 {

@@ -28,3 +28,6 @@ struct LibraryNode {
 // file gives an empty library.
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini);
 std::vector<LibraryNode> ReadLibrary(const IniView& ini);
+
+// The entries of one node in file order, read as ReadLibrary reads them.
+std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section);

@@ -77,14 +77,21 @@ InOutError InOutError::FromErrno(int error)
     }
 }
 
+// Only a regular file is read: a FIFO would wait for a writer for ever, a device could
+// wait or act on being opened. The type is looked at before the open, and again on the
+// open file (which never waits) in case the name was replaced in between.
 TextFileReader::TextFileReader(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw InOutError::FromErrno(CurrentErrno());
+    if (!S_ISREG(info.st_mode))
+        throw InOutError::FromErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw InOutError::FromErrno(CurrentErrno());
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : CurrentErrno();
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? CurrentErrno() : EACCES;
         ::close(fd);
         throw InOutError::FromErrno(error);
     }

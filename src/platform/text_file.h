@@ -28,7 +28,8 @@ private:
 // is not followed by LF is dropped; lines have no length limit; the file ends at
 // its first byte 0x1A. Reading at the end gives empty text. Every failing open,
 // read, end test and close raises InOutError at once; a folder cannot be opened
-// (error 5, as on Windows). Close is idempotent; reading or testing for the end
+// (error 5, as on Windows), nor anything else that is no regular file (a FIFO,
+// a device, a socket: error 5, without waiting on it). Close is idempotent; reading or testing for the end
 // after Close raises error 103 ("file not open"). The destructor closes quietly.
 class TextFileReader {
 public:

@@ -1,63 +1,60 @@
 #include "scripts/root_trust.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <vector>
 
-#include "platform/file_ownership.h"
-#include "platform/system_info.h"
 #include "scripts/script_arguments.h"
 
 namespace {
 
-// One step up a canonical path, which never ends in a separator: "/a/b" gives "/a".
-std::string ParentOf(const std::string& path)
+bool OwnedBySafeUser(const struct stat& status, unsigned programOwner)
 {
-    const auto slash = path.find_last_of('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+    return status.st_uid == 0 || status.st_uid == programOwner;
 }
 
 // A sticky folder such as /tmp passes although others write in it: they cannot
 // rename or replace the entries below, whose owners are checked in turn.
-bool Trusted(const std::string& path, unsigned programOwner)
+bool TrustedFolder(const struct stat& status, unsigned programOwner)
 {
-    const std::optional<FileOwnership> ownership = OwnershipOf(path);
-    return ownership && (ownership->owner == 0 || ownership->owner == programOwner) &&
-           (!ownership->writableByOthers || ownership->stickyFolder);
+    const bool sticky = (status.st_mode & S_ISVTX) != 0;
+    return OwnedBySafeUser(status, programOwner) && ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || sticky);
 }
 
-// The file itself, then each folder above it up to programFolder (or "/").
-std::optional<std::string> UntrustedInChain(const std::string& canonicalFile, const std::string& programFolder,
-                                            unsigned programOwner)
+enum class FileVerdict { Trusted, Untrusted, Missing };
+
+FileVerdict JudgeFile(const ResolvedFolder& folder, const std::string& name, unsigned programOwner)
 {
-    std::string path = canonicalFile;
-    for (;;) {
-        if (!Trusted(path, programOwner))
-            return path;
-        if (path == programFolder || path == "/")
-            return std::nullopt;
-        path = ParentOf(path);
-    }
+    struct stat status {};
+    if (fstatat(folder.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? FileVerdict::Missing : FileVerdict::Untrusted;
+    const bool trusted =
+        S_ISREG(status.st_mode) && OwnedBySafeUser(status, programOwner) && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return trusted ? FileVerdict::Trusted : FileVerdict::Untrusted;
+}
+
+std::string InFolder(const ResolvedFolder& folder, const std::string& name)
+{
+    return folder.Path() == "/" ? "/" + name : folder.Path() + "/" + name;
 }
 
 } // namespace
 
-std::optional<std::string> UntrustedPathForRoot(const std::string& script, const std::string& programFolder,
+std::optional<std::string> UntrustedPathForRoot(const ResolvedFolder& folder, const std::string& scriptName,
                                                 unsigned programOwner)
 {
-    const std::string canonicalScript = CanonicalPath(script);
-    if (canonicalScript.empty())
+    if (JudgeFile(folder, scriptName, programOwner) == FileVerdict::Missing)
         return std::nullopt;
-    const std::string canonicalFolder = CanonicalPath(programFolder);
-    const std::string top = canonicalFolder.empty() ? std::string(1, '/') : canonicalFolder;
-    std::vector<std::string> files{canonicalScript};
-    const std::string scriptFolder = FolderOf(script);
-    for (const char* helper : kScriptHelperFiles) {
-        const std::string canonical = CanonicalPath(scriptFolder + helper);
-        if (!canonical.empty())
-            files.push_back(canonical);
-    }
+    std::vector<std::string> files{scriptName};
+    files.insert(files.end(), std::begin(kScriptHelperFiles), std::end(kScriptHelperFiles));
     for (const std::string& file : files) {
-        if (auto untrusted = UntrustedInChain(file, top, programOwner))
-            return untrusted;
+        if (JudgeFile(folder, file, programOwner) == FileVerdict::Untrusted)
+            return InFolder(folder, file);
+    }
+    const auto& chain = folder.Chain();
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        if (!TrustedFolder(step->status, programOwner))
+            return step->path;
     }
     return std::nullopt;
 }

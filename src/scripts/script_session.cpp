@@ -1,7 +1,11 @@
 #include "scripts/script_session.h"
 
+#include <cerrno>
+#include <memory>
+#include <system_error>
 #include <utility>
 
+#include "platform/resolved_folder.h"
 #include "platform/system_info.h"
 #include "platform/text_file.h"
 #include "scripts/root_trust.h"
@@ -10,6 +14,22 @@
 #include "util/delay.h"
 
 namespace {
+
+std::string NameOfFile(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The script's folder, looked up once; a folder that cannot be opened leaves nothing to start.
+std::unique_ptr<ResolvedFolder> ResolveScriptFolder(const std::string& script)
+{
+    try {
+        return std::make_unique<ResolvedFolder>(FolderOf(script));
+    } catch (const std::system_error& error) {
+        throw ScriptError::CannotStart(script, error.code().value());
+    }
+}
 
 // Releases a lock taken for one step unless that step has handed it on.
 class UnlockUnlessKept {
@@ -37,8 +57,11 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
 {
     const std::string marker = vbsPath + kMarkerFile;
     m_started.reset();
-    if (!arguments.empty())
-        RefuseUntrusted(vbsPath, arguments.front());
+    if (arguments.empty())
+        throw ScriptError::CannotStart(std::string(), ENOENT);
+    const std::string& script = arguments.front();
+    const std::unique_ptr<ResolvedFolder> folder = ResolveScriptFolder(script);
+    RefuseUntrusted(*folder, script);
     LockFolder(vbsPath, processEvents);
     UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
     if (const std::optional<std::string> running = StillRunning())
@@ -49,21 +72,23 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
             throw ScriptError::StaleMarker(marker);
     }
     try {
-        m_started = ShellOpen(kScriptHost, arguments, m_launcher);
+        // Started from the folder as it was checked, handing on the folder's lock: the
+        // script keeps the folder locked until it ends, whoever ends first.
+        const ProcessId process = m_launcher.StartInFolder(FolderOf(script), folder->Descriptor(), NameOfFile(script),
+                                                           arguments, m_folderLock.Descriptor());
+        m_started = StartedProgram{script, process};
     } catch (const LaunchError& error) {
         throw ScriptError::CannotStart(error.Program(), error.Error());
     }
-    if (m_started)
-        unlock.Keep(); // until the wait has ended
+    unlock.Keep(); // until the wait has ended
 }
 
-void ScriptSession::RefuseUntrusted(const std::string& vbsPath, const std::string& script) const
+void ScriptSession::RefuseUntrusted(const ResolvedFolder& folder, const std::string& script) const
 {
     if (!rootRights)
         return;
     const std::optional<FileOwnership> program = OwnershipOf(programFile);
-    const std::string programFolder = FolderOf(programFile.empty() ? vbsPath : programFile);
-    if (const auto untrusted = UntrustedPathForRoot(script, programFolder, program ? program->owner : 0))
+    if (const auto untrusted = UntrustedPathForRoot(folder, NameOfFile(script), program ? program->owner : 0))
         throw ScriptError::NotTrusted(script, *untrusted);
 }
 
@@ -75,6 +100,7 @@ void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<v
         switch (m_folderLock.TryLock(lockPath)) {
         case FolderLock::Attempt::Taken:
         case FolderLock::Attempt::ReadOnly: // nothing of this run can touch the folder (the start reports it)
+        case FolderLock::Attempt::NoLocks:  // a file system without locks: run unlocked rather than not at all
             return;
         case FolderLock::Attempt::Failed:
             throw ScriptError::FolderLockFailed(lockPath, m_folderLock.Error());

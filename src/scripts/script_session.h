@@ -10,6 +10,7 @@
 #include "platform/file_ownership.h"
 #include "platform/folder_lock.h"
 #include "platform/launcher.h"
+#include "platform/resolved_folder.h"
 #include "scripts/marker_wait.h"
 #include "util/shell_open.h"
 
@@ -22,8 +23,9 @@
 // Several instances, on this computer or on others, may share one script folder, so
 // a run keeps the folder locked (kFolderLockFile, see FolderLock) from its start
 // until its wait has ended; a command that also reads the output, or runs several
-// scripts, keeps it over all of that with a ScriptFolderHold. The lock also stays
-// while a script given up at the bound may still run. Another instance waits for
+// scripts, keeps it over all of that with a ScriptFolderHold. The started script
+// inherits the lock's open file, so the folder stays locked while the script runs,
+// also after this instance has ended. Another instance waits for
 // the lock up to lockBoundMs, handling events, and then gets a ScriptError.
 //
 // With root rights a script starts only when no other user could have changed it
@@ -42,8 +44,9 @@ public:
     // With root rights, refuses a script others could have changed. Then takes the
     // folder's lock (unless held already), deletes a marker left in vbsPath by an
     // earlier run (so it cannot end this run's wait and hand over another run's
-    // output), starts the script arguments[0] through ShellOpen("wscript.exe",
-    // arguments) and remembers it. Raises ScriptError when the script is not
+    // output), starts the script arguments[0] with arguments through
+    // Launcher::StartInFolder from its folder as resolved once (the same folder the
+    // root check examined), handing it the folder's lock, and remembers it. Raises ScriptError when the script is not
     // trusted, the folder stays busy or cannot be locked, the old marker stays, a
     // script given up at the bound still runs (its late marker would end this run's
     // wait), or the script cannot be started. processEvents may be empty.
@@ -80,7 +83,7 @@ private:
     std::optional<int> ExitStatusAfterMarker(ProcessId process, const std::function<void()>& processEvents);
     void LockFolder(const std::string& vbsPath, const std::function<void()>& processEvents);
     void UnlockWhenIdle();
-    void RefuseUntrusted(const std::string& vbsPath, const std::string& script) const;
+    void RefuseUntrusted(const ResolvedFolder& folder, const std::string& script) const;
 
     Launcher& m_launcher;
     Clock& m_clock;

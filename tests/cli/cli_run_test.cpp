@@ -107,6 +107,8 @@ public: // the rows of a table prepare the fixture
 
     std::vector<std::string> Args(const std::string& script) const { return folder.recordedArguments(script); }
     std::string Script(const std::string& name) const { return folder.path(name); }
+    // A script runs from its folder as opened, and sees itself there.
+    static std::string Self(const std::string& name) { return "/dev/fd/5/" + name; }
 
     ScriptFolder folder;
     ScriptSession session;
@@ -118,9 +120,9 @@ TEST_F(CliRun, ApplyRunsTheChangeAndTheReadBackAsTheWindowDoes)
     const std::string before = Read("PC42.ini") + Read("config.ini");
     const Result result = Run({"--apply", "Labor", "Platz 2"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Args("setip.vbs"), (std::vector<std::string>{Script("setip.vbs"), "10.0.0.2", "255.0.0.0", "10.0.0.1",
+    EXPECT_EQ(Args("setip.vbs"), (std::vector<std::string>{Self("setip.vbs"), "10.0.0.2", "255.0.0.0", "10.0.0.1",
                                                            "10.0.0.53", "Labor ohne DHCP (tvlan1)", folder.vbsPath()}));
-    EXPECT_EQ(Args("getipconfig.vbs"), (std::vector<std::string>{Script("getipconfig.vbs"), "Labor ohne DHCP (tvlan1)",
+    EXPECT_EQ(Args("getipconfig.vbs"), (std::vector<std::string>{Self("getipconfig.vbs"), "Labor ohne DHCP (tvlan1)",
                                                                  folder.vbsPath(), "ip.txt"}));
     EXPECT_EQ(result.out, "Konfiguration wird geändert...\nLese IP-Konfiguration\n\nAdapter: Labor ohne DHCP (tvlan1)\n"
                           "IP-Adresse: 10.0.0.2\nÄnderung durchgeführt!\n");
@@ -165,7 +167,7 @@ TEST_F(CliRun, ValuesGoToTheScriptUntrimmedAndEmptyValuesStayArguments)
 {
     ASSERT_EQ(Run({"--apply", "B\xc3\xbcro", "Empfang \"Nord\""}).status, 0);
     EXPECT_EQ(Args("setip.vbs"),
-              (std::vector<std::string>{Script("setip.vbs"), "192.168.1.5", "255.255.255.0", "192.168.1.1", "",
+              (std::vector<std::string>{Self("setip.vbs"), "192.168.1.5", "255.255.255.0", "192.168.1.1", "",
                                         "Labor ohne DHCP (tvlan1)", folder.vbsPath()}))
         << "the INI engine trims the stored value, nothing else does";
 }
@@ -186,7 +188,7 @@ TEST_P(AdapterOption, ChoosesTheAdapterForThisCommandOnly)
     const Result result = Run(arguments);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Args("setdhcp.vbs"),
-              (std::vector<std::string>{Script("setdhcp.vbs"), GetParam().description, folder.vbsPath()}));
+              (std::vector<std::string>{Self("setdhcp.vbs"), GetParam().description, folder.vbsPath()}));
     EXPECT_EQ(Args("getipconfig.vbs")[1], GetParam().description);
     EXPECT_EQ(Read("PC42.ini"), before) << "the remembered choice stays";
 }

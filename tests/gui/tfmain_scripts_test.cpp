@@ -61,10 +61,10 @@ TEST_F(ScriptCommands, F12AppliesTheShownStaticConfigurationAndReadsBack)
     press(window.IPnderungdurchfhren1, Qt::Key_F12);
 
     EXPECT_EQ(w.runs(), (QStringList{QStringLiteral("setip.vbs"), QStringLiteral("getipconfig.vbs")}));
-    EXPECT_EQ(w.folder.recordedArguments("setip.vbs"), (Args{vbs() + "setip.vbs", "10.0.0.5", "255.255.255.0", "",
+    EXPECT_EQ(w.folder.recordedArguments("setip.vbs"), (Args{"/dev/fd/5/setip.vbs", "10.0.0.5", "255.255.255.0", "",
                                                              "1.1.1.1; $(reboot)", kDescription50, vbs()}));
     EXPECT_EQ(w.folder.recordedArguments("getipconfig.vbs"),
-              (Args{vbs() + "getipconfig.vbs", kDescription50, vbs(), "ip.txt"}));
+              (Args{"/dev/fd/5/getipconfig.vbs", kDescription50, vbs(), "ip.txt"}));
     EXPECT_EQ(w.logLines(),
               (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(), QStringLiteral("IP-Adresse: 10.0.0.5"),
                            QString(), QStringLiteral("Gateway:")}));
@@ -97,9 +97,9 @@ TEST_F(ScriptCommands, DhcpPassesNoAddressAndWorksWithEmptyFields)
 
     press(window.KarteaufDHCPumstellen1, Qt::Key_F11);
 
-    EXPECT_EQ(w.folder.recordedArguments("setdhcp.vbs"), (Args{vbs() + "setdhcp.vbs", "eth1", vbs()}));
+    EXPECT_EQ(w.folder.recordedArguments("setdhcp.vbs"), (Args{"/dev/fd/5/setdhcp.vbs", "eth1", vbs()}));
     EXPECT_EQ(w.folder.recordedArguments("getipconfig.vbs"),
-              (Args{vbs() + "getipconfig.vbs", "eth1", vbs(), "ip.txt"}));
+              (Args{"/dev/fd/5/getipconfig.vbs", "eth1", vbs(), "ip.txt"}));
     EXPECT_EQ(w.progress(), QStringLiteral("Änderung durchgeführt!"));
 }
 

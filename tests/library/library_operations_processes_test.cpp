@@ -491,7 +491,7 @@ TEST(SharedLibrary, WithEveryTitleAlikeEachSaveLandsInTheEntryItsProcessMeant)
 {
     LibraryFile file(RepeatedLibrary());
     std::vector<pid_t> children;
-    for (int process = 0; process < Processes; ++process) {
+    for (int process = 0; process < kProcesses; ++process) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0)

@@ -165,7 +165,7 @@ TEST(Operations, ActOnTheItemWhereItNowStandsAndGiveItBackAsTheFileHoldsIt)
 
 TEST(Operations, ASecondRenameOfTheRenamedItemWorks)
 {
-    LibraryFile file(Shared);
+    LibraryFile file(kShared);
     IniFile ini(file.path());
     const LibraryOperations::Result first = LibraryOperations::Rename(ini, At("A", "1")(ini), "  \" P1x \"  ");
     ASSERT_EQ(first.outcome, Outcome::Done);

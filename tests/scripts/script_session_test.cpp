@@ -49,7 +49,10 @@ TEST_P(ScriptArgumentsTest, ScriptReceivesExactlyTheseArguments)
 
     run(GetParam().build(vbs));
 
-    EXPECT_EQ(folder.recordedArguments(GetParam().script), GetParam().expected(vbs));
+    // The script runs from the folder as it was opened, and sees itself there.
+    Args expected = GetParam().expected(vbs);
+    expected.front() = "/dev/fd/5/" + std::string(GetParam().script);
+    EXPECT_EQ(folder.recordedArguments(GetParam().script), expected);
     EXPECT_FALSE(folder.exists("ok")) << "marker deleted after the run";
 }
 
