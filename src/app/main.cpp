@@ -1,23 +1,46 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QThread>
 #include <iostream>
 
 #include "cli/cli_run.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
+#include "library/program_folders.h"
 #include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
 #include "util/pc_name.h"
 
 namespace {
 
+// Beside the executable in a portable folder, else in the user's own folder.
+ProgramFolders ChooseFolders()
+{
+    return ChooseProgramFolders(FolderOf(ExecutablePath()), UserFolderPlace::FromEnvironment());
+}
+
 // With arguments the program runs one command in the terminal: no display is needed,
 // so no QApplication is created.
 int RunInTerminal(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
-    CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
+    const TerminalText terminal = TerminalText::FromLocale();
+    try {
+        CliEnvironment environment{ChooseFolders(), GetPCName(), terminal};
+        return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
+    } catch (const ProgramFolderError& error) {
+        std::cerr << terminal.Encode(QString::fromStdString(error.what()) + u'\n');
+        return 1; // CliStatus::OtherError
+    }
+}
+
+// A program that cannot keep its files says why and ends before its window opens.
+int ShowFolderError(int argc, char** argv, const ProgramFolderError& error)
+{
+    QApplication app(argc, argv);
+    ApplyLook();
+    QMessageBox::critical(nullptr, QStringLiteral("Tavolin"), QString::fromStdString(error.what()));
+    return 1;
 }
 
 } // namespace
@@ -26,9 +49,14 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunInTerminal(argc, argv);
-    const std::string folder = FolderOf(ExecutablePath());
+    ProgramFolders folders;
+    try {
+        folders = ChooseFolders();
+    } catch (const ProgramFolderError& error) {
+        return ShowFolderError(argc, argv, error);
+    }
     // The library is read while the application and its window start.
-    std::unique_ptr<LibraryReadAhead> readAhead = ReadTreeAhead(folder);
+    std::unique_ptr<LibraryReadAhead> readAhead = ReadTreeAhead(folders.data);
     QApplication app(argc, argv);
     ApplyLook();
     // While a write waits for another program's lock on a library, the window repaints
@@ -37,7 +65,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(folder, std::move(readAhead));
+    TFMain window(folders, std::move(readAhead));
     window.show();
     return app.exec();
 }

@@ -46,8 +46,9 @@ std::optional<std::string> AsStored(const QString& text)
 class CommandRun {
 public:
     CommandRun(const CliEnvironment& environment, std::ostream& out, std::ostream& err)
-        : m_env(environment), m_out(out), m_err(err), m_vbsPath(environment.programFolder + ConfigKeys::ScriptFolder),
-          m_adapterFile(environment.programFolder + environment.pcName + ConfigKeys::AdapterFileExtension)
+        : m_env(environment), m_out(out), m_err(err), m_vbsPath(environment.folders.output),
+          m_scriptPath(environment.folders.scripts),
+          m_adapterFile(environment.folders.data + environment.pcName + ConfigKeys::AdapterFileExtension)
     {
     }
 
@@ -66,7 +67,7 @@ public:
             return CliStatus::NoAdapter;
         if (line.command == CommandLine::Command::Show)
             return ReadBack(m_adapters[*adapter]);
-        return Change(SetDhcpScriptArguments(m_vbsPath, m_adapters[*adapter]), m_adapters[*adapter]);
+        return Change(SetDhcpScriptArguments(m_scriptPath, m_vbsPath, m_adapters[*adapter]), m_adapters[*adapter]);
     }
 
     void Out(const QString& line) { Write(m_out, line + u'\n'); }
@@ -85,7 +86,7 @@ private:
 
     std::vector<LibraryNode> ReadSortedLibrary() const
     {
-        const IniFile ini(m_env.programFolder + ConfigKeys::ConfigFileName);
+        const IniFile ini(m_env.folders.data + ConfigKeys::ConfigFileName);
         std::vector<LibraryNode> library = ReadLibrary(ini);
         SortLibrary(library);
         return library;
@@ -109,7 +110,7 @@ private:
         if (!node || found.outcome == EntryLookup::Outcome::UnknownNode) {
             Err(Tr("Knoten „%1“ nicht gefunden.").arg(line.node));
             Err(library.empty() ? Tr("Die Bibliothek %1 enthält keinen Knoten.")
-                                      .arg(Path(m_env.programFolder + ConfigKeys::ConfigFileName))
+                                      .arg(Path(m_env.folders.data + ConfigKeys::ConfigFileName))
                                 : Tr("Vorhandene Knoten:"));
             for (const LibraryNode& candidate : library)
                 Err(QStringLiteral("  ") + Quoted(candidate.Node.Title));
@@ -247,7 +248,8 @@ private:
             return CliStatus::NoAdapter;
         const Tdaten& r = (*entry)->Record;
         const std::string& description = m_adapters[static_cast<std::size_t>(*adapter)];
-        return Change(SetIpScriptArguments(m_vbsPath, r.IP, r.Subnet, r.GW, r.DNS, description), description);
+        return Change(SetIpScriptArguments(m_scriptPath, m_vbsPath, r.IP, r.Subnet, r.GW, r.DNS, description),
+                      description);
     }
 
     // A change, then the read-back of what it left, as the window runs them.
@@ -282,7 +284,7 @@ private:
         const std::string output = m_vbsPath + kIpConfigFile;
         // An output file left by an earlier read-back must not pass for this one's.
         DeleteFileQuietly(output);
-        const std::vector<std::string> arguments = GetIpConfigScriptArguments(m_vbsPath, adapter);
+        const std::vector<std::string> arguments = GetIpConfigScriptArguments(m_scriptPath, m_vbsPath, adapter);
         const std::optional<int> status = RunScript(arguments);
         if (!FileExists(output)) {
             Err(Tr("%1 hat keine Ausgabe hinterlassen: %2 fehlt.").arg(Path(arguments.front()), Path(output)));
@@ -322,7 +324,8 @@ private:
     const CliEnvironment& m_env;
     std::ostream& m_out;
     std::ostream& m_err;
-    std::string m_vbsPath;
+    std::string m_vbsPath;    // the scripts' marker and output files
+    std::string m_scriptPath; // the scripts
     std::string m_adapterFile;
     std::vector<std::string> m_adapters;
     int m_chosen = -1;

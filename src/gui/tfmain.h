@@ -14,6 +14,7 @@
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
 #include "library/library_read_ahead.h"
+#include "library/program_folders.h"
 
 class QAction;
 class QKeyEvent;
@@ -40,6 +41,8 @@ public:
     // With the library of the folder already being read (ReadTreeAhead), so that its
     // reading overlaps the start of the application as well.
     TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
+    // With the folders ChooseProgramFolders gave, for an installed program as well.
+    TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -95,7 +98,8 @@ public:
     std::string CurTitle;
     std::string PCIniPath;
     std::string ConfigIniPath;
-    std::string VbsPath;
+    std::string VbsPath;    // where the scripts write their marker and output files
+    std::string ScriptPath; // where the scripts are; the same folder as VbsPath in a portable folder
     std::string PCName;
     bool Shown = false;
 
@@ -169,7 +173,7 @@ private:
     bool isWindowShortcut(const QKeyEvent& event) const;
 
     std::unique_ptr<Dialogs> m_dialogs;
-    std::string m_programFolder;
+    ProgramFolders m_folders;
     std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
     bool m_ending = false;                         // "&Beenden" ran: no close handling any more
     bool m_firstShowStarted = false;               // FormShow's work has begun (it may have failed)

@@ -67,7 +67,12 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
 }
 
 TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder),
+    : TFMain(ProgramFolders::Portable(programFolder), std::move(readAhead), parent)
+{
+}
+
+TFMain::TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_folders(folders),
       m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
 {
     endProgram = [] { QCoreApplication::exit(0); };

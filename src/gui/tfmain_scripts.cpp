@@ -166,9 +166,9 @@ void TFMain::ApplyConfig(bool statisch)
     }
     // Built before anything shows, so a field Windows-1252 cannot hold changes nothing.
     const std::vector<std::string> arguments =
-        statisch ? SetIpScriptArguments(VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
+        statisch ? SetIpScriptArguments(ScriptPath, VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
-                 : SetDhcpScriptArguments(VbsPath, Adapters[k]);
+                 : SetDhcpScriptArguments(ScriptPath, VbsPath, Adapters[k]);
     BusyScope busy;                                    // the whole command, the read-back included
     const ScriptFolderHold hold(VbsPath, RepaintOnly); // over the change and its read-back
     const QString changing = tr("Konfiguration wird geändert...");
@@ -218,7 +218,7 @@ void TFMain::ShowIPConfig()
     ScriptOutput output;
     std::optional<int> status;
     try {
-        ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(VbsPath, Adapters[k]));
+        ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(ScriptPath, VbsPath, Adapters[k]));
         status = WaitForScript();
         ReadScriptOutput(VbsPath + kIpConfigFile, kMaxOutputLines, output);
     } catch (const std::exception& error) {

@@ -65,6 +65,6 @@ private:
     std::thread m_thread; // last: it starts once everything above exists
 };
 
-// Starts reading the library (config.ini) of the program folder; null when no thread
-// can be started.
+// Starts reading the library (config.ini) of the folder that holds it (ProgramFolders::data);
+// null when no thread can be started.
 std::unique_ptr<LibraryReadAhead> ReadLibraryAhead(const std::string& programFolder, NodeMaker make);

@@ -105,7 +105,7 @@ protected:
     std::string Script(const std::string& name) const { return folder.path(name); }
 
     ScriptFolder folder;
-    CliEnvironment environment{folder.programFolder(), "PC42", TerminalText("UTF-8"), 5000};
+    CliEnvironment environment{ProgramFolders::Portable(folder.programFolder()), "PC42", TerminalText("UTF-8"), 5000};
 };
 
 TEST_F(CliRun, ApplyRunsTheChangeAndTheReadBackAsTheWindowDoes)

@@ -23,7 +23,10 @@ protected:
     }
     void TearDown() override { session = ScriptSession(); }
 
-    std::vector<std::string> readBack() const { return GetIpConfigScriptArguments(folder.vbsPath(), "eth0"); }
+    std::vector<std::string> readBack() const
+    {
+        return GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0");
+    }
     std::string lockPath() const { return folder.path(kFolderLockFile); }
     // The wait for the marker of a real script needs real time; the wait for the lock does not.
     void runReadBack()
@@ -101,7 +104,7 @@ TEST_F(ScriptFolderGuard, AScriptGivenUpAtTheBoundKeepsTheFolderWhileItRuns)
 {
     session = ScriptSession(); // a real clock: the script really runs on
     folder.writeScript("setdhcp.vbs", "sleep 0.5\n: > \"$2ok\"\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     EXPECT_THROW(session.Wait(folder.vbsPath(), 50, [] {}), ScriptError);
     EXPECT_EQ(TryLockElsewhere(lockPath()), FolderLock::Attempt::Busy) << "its late marker would end another's wait";
 }
