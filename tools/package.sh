@@ -31,6 +31,12 @@ if [[ "$version" != "$changelog_version" ]]; then
     exit 1
 fi
 
+metainfo_version=$(sed -nE 's/.*<release version="([^"]+)".*/\1/p' "$source_dir/resources/desktop/de.tavolin.tavolin.metainfo.xml" | head -n 1)
+if [[ "$version" != "$metainfo_version" ]]; then
+    echo "the AppStream metadata's newest release is $metainfo_version, CMakeLists.txt names $version: add a <release>" >&2
+    exit 1
+fi
+
 # dpkg-buildpackage works in a copy, so the source folder and its builds stay untouched.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/ensure-deps.sh
+tools/ensure-deps.sh test
 
 preset=dev
 [[ "${CI:-}" == "true" ]] && preset=ci

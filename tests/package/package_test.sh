@@ -96,7 +96,8 @@ colours=$(identify -format %k "$home/tavolin.png")
 ((colours > 8)) || fail "the screenshot shows no window ($colours colours)"
 host=$(hostname)
 [[ -f "$user_folder/${host%%.*}.ini" ]] || fail "no adapter file in the user's folder: $(ls -A "$user_folder")"
-[[ -z "$(ls -A "$user_folder/vbs")" ]] || fail "the scripts left files: $(ls -A "$user_folder/vbs")"
+left=$(find "$user_folder/vbs" -mindepth 1 ! -name .skriptlauf.lock) # the lock file stays
+[[ -z "$left" ]] || fail "the scripts left files: $left"
 
 find "$root" -printf '%p %m %s %T@\n' | sort >"$work/install-after"
 cmp -s "$work/install-before" "$work/install-after" || fail "the installation changed: $(diff "$work/install-before" "$work/install-after")"
