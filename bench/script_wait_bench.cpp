@@ -69,7 +69,7 @@ public:
     // One run as the commands do it: start, then wait for the marker.
     void run() const
     {
-        ScriptSession::Current().Start(window->VbsPath, arguments());
+        window->scriptSession().Start(window->VbsPath, arguments());
         window->WaitForScript();
     }
 

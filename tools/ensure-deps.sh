@@ -18,11 +18,13 @@ run_packages=(
     xvfb xauth x11-utils imagemagick
 )
 # Testing: the test and benchmark libraries, clang for the fuzzers, the window tests' fonts
-# and compositor, the network tests' ping, and Debian's packaging tools for the package test.
+# and compositor, the network tests' ping, Debian's packaging tools for the package test, and
+# Wine's script host and WMI for the Windows scripts' tests.
 test_packages=(
     clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-extra xcompmgr locales iputils-ping
     debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils bash-completion file
+    wine wine64
 )
 
 case $set_name in

@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "cli/cli_run.h"
+#include "cli/terminal_process.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
 #include "library/program_folders.h"
 #include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
+#include "scripts/script_session.h"
 #include "util/pc_name.h"
 
 namespace {
@@ -23,15 +25,11 @@ ProgramFolders ChooseFolders()
 // so no QApplication is created.
 int RunInTerminal(int argc, char** argv)
 {
+    PrepareTerminalProcess();
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
-    const TerminalText terminal = TerminalText::FromLocale();
-    try {
-        CliEnvironment environment{ChooseFolders(), GetPCName(), terminal};
-        return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, std::cout, std::cerr);
-    } catch (const ProgramFolderError& error) {
-        std::cerr << terminal.Encode(QString::fromStdString(error.what()) + u'\n');
-        return 1; // CliStatus::OtherError
-    }
+    CliEnvironment environment{ChooseFolders, GetPCName(), TerminalText::FromLocale()};
+    ScriptSession session(SystemLauncher(), SystemClock());
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, session, std::cout, std::cerr);
 }
 
 // A program that cannot keep its files says why and ends before its window opens.
@@ -65,7 +63,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(folders, std::move(readAhead));
+    TFMain window(folders, std::move(readAhead), std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
     window.show();
     return app.exec();
 }

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "adapters/adapter_file.h"
 #include "cli/adapter_choice.h"
@@ -10,17 +15,22 @@
 #include "cli/command_line.h"
 #include "cli/entry_lookup.h"
 #include "cli/exit_status.h"
+#include "cli/machine_format.h"
 #include "library/config_keys.h"
 #include "library/library_order.h"
 #include "library/library_reader.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
+#include "scripts/network_command.h"
 #include "scripts/script_arguments.h"
 #include "scripts/script_error.h"
 #include "scripts/script_session.h"
+#include "tavolin_version.h"
 
 namespace {
+
+using Format = CommandLine::Format;
 
 QString Tr(const char* text)
 {
@@ -43,50 +53,121 @@ std::optional<std::string> AsStored(const QString& text)
     }
 }
 
+// Why a file cannot be read: 0 when it can, ENOENT when it does not exist.
+int ReadError(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    const int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    return error;
+}
+
+QString ReadErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Tr("keine Leseberechtigung");
+    case EISDIR:
+        return Tr("es ist ein Ordner, keine Datei");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+CliStatus StatusOfScriptError(ScriptError::Kind kind)
+{
+    return kind == ScriptError::Kind::FolderBusy ? CliStatus::FolderBusy : CliStatus::ScriptNotRun;
+}
+
 class CommandRun {
 public:
-    CommandRun(const CliEnvironment& environment, std::ostream& out, std::ostream& err)
-        : m_env(environment), m_out(out), m_err(err), m_vbsPath(environment.folders.output),
-          m_scriptPath(environment.folders.scripts),
-          m_adapterFile(environment.folders.data + environment.pcName + ConfigKeys::AdapterFileExtension)
+    CommandRun(const CliEnvironment& environment, ScriptSession& session, std::ostream& out, std::ostream& err)
+        : m_env(environment), m_session(session), m_out(out), m_err(err)
     {
     }
 
     CliStatus Run(const CommandLine& line)
     {
-        if (line.command == CommandLine::Command::Help) {
+        switch (line.command) {
+        case CommandLine::Command::Help:
             Write(m_out, HelpText());
             return CliStatus::Success;
+        case CommandLine::Command::Version:
+            Out(QStringLiteral("tavolin %1").arg(QStringLiteral(TAVOLIN_VERSION)));
+            return CliStatus::Success;
+        case CommandLine::Command::List:
+        case CommandLine::Command::Apply:
+        case CommandLine::Command::Dhcp:
+        case CommandLine::Command::Show:
+            break;
         }
+        UseFolders(m_env.folders());
         if (line.command == CommandLine::Command::List)
-            return List(line.adapter);
+            return List(line);
         if (line.command == CommandLine::Command::Apply)
             return Apply(line);
-        const std::optional<int> adapter = Adapter(line.adapter);
-        if (!adapter)
-            return CliStatus::NoAdapter;
+        if (const std::optional<CliStatus> refused = ChooseAdapterFor(line.adapter))
+            return *refused;
+        const std::string& adapter = m_adapters[static_cast<std::size_t>(m_adapter)];
         if (line.command == CommandLine::Command::Show)
-            return ReadBack(m_adapters[*adapter]);
-        return Change(SetDhcpScriptArguments(m_scriptPath, m_vbsPath, m_adapters[*adapter]), m_adapters[*adapter]);
+            return ReadBack(adapter, line.format);
+        return Change(SetDhcpScriptArguments(m_scriptPath, m_vbsPath, adapter), adapter);
     }
 
     void Out(const QString& line) { Write(m_out, line + u'\n'); }
     void Err(const QString& line) { Write(m_err, line + u'\n'); }
 
+    // The error of the first failed write of a result; 0 when all were written.
+    int OutputError() const { return m_outputError; }
+
 private:
     void Write(std::ostream& stream, const QString& text)
     {
-        stream << m_env.terminal.Encode(text);
-        stream.flush();
+        int error = EIO;
+        if (stream) { // after a failure the command goes on, and its status says so at the end
+            errno = 0;
+            stream << m_env.terminal.Encode(text);
+            stream.flush();
+            error = errno != 0 ? errno : EIO;
+        }
+        if (!stream && &stream == &m_out && m_outputError == 0)
+            m_outputError = error;
     }
 
     QString Path(const std::string& path) const { return m_env.terminal.Decode(path); }
 
+    // Only the commands that read the files ask where they are (see CliEnvironment).
+    void UseFolders(const ProgramFolders& folders)
+    {
+        m_vbsPath = folders.output;
+        m_scriptPath = folders.scripts;
+        m_libraryFile = folders.data + ConfigKeys::ConfigFileName;
+        m_adapterFile = folders.data + m_env.pcName + ConfigKeys::AdapterFileExtension;
+    }
+
     // ---- the library ----
+
+    // Explains and gives the status when the library cannot be read.
+    std::optional<CliStatus> RefuseUnreadableLibrary()
+    {
+        const int error = ReadError(m_libraryFile);
+        if (error == 0)
+            return std::nullopt;
+        if (error == ENOENT) {
+            Err(Tr("Die Bibliothek %1 fehlt.").arg(Path(m_libraryFile)));
+            return CliStatus::LibraryMissing;
+        }
+        Err(Tr("Die Bibliothek %1 kann nicht gelesen werden: %2.").arg(Path(m_libraryFile), ReadErrorText(error)));
+        return CliStatus::FileUnreadable;
+    }
 
     std::vector<LibraryNode> ReadSortedLibrary() const
     {
-        const IniFile ini(m_env.folders.data + ConfigKeys::ConfigFileName);
+        const IniFile ini(m_libraryFile);
         std::vector<LibraryNode> library = ReadLibrary(ini);
         SortLibrary(library);
         return library;
@@ -109,8 +190,7 @@ private:
             return found.entries.front();
         if (!node || found.outcome == EntryLookup::Outcome::UnknownNode) {
             Err(Tr("Knoten „%1“ nicht gefunden.").arg(line.node));
-            Err(library.empty() ? Tr("Die Bibliothek %1 enthält keinen Knoten.")
-                                      .arg(Path(m_env.folders.data + ConfigKeys::ConfigFileName))
+            Err(library.empty() ? Tr("Die Bibliothek %1 enthält keinen Knoten.").arg(Path(m_libraryFile))
                                 : Tr("Vorhandene Knoten:"));
             for (const LibraryNode& candidate : library)
                 Err(QStringLiteral("  ") + Quoted(candidate.Node.Title));
@@ -132,11 +212,19 @@ private:
 
     // ---- the adapters ----
 
-    void ReadAdapters()
+    // Reads the adapter file; explains and gives the status when it cannot be read.
+    std::optional<CliStatus> ReadAdapters()
     {
+        const int error = ReadError(m_adapterFile);
+        if (error != 0 && error != ENOENT) {
+            Err(Tr("Die Adapterdatei %1 kann nicht gelesen werden: %2.")
+                    .arg(Path(m_adapterFile), ReadErrorText(error)));
+            return CliStatus::FileUnreadable;
+        }
         const IniFile file(m_adapterFile);
         m_adapters = ReadAdapterDescriptions(file);
         m_chosen = ReadChosenAdapter(file, static_cast<int>(m_adapters.size()));
+        return std::nullopt;
     }
 
     QString AdapterLine(int slot, int marked) const
@@ -162,18 +250,20 @@ private:
         return numbers;
     }
 
-    // The slot of the adapter this command acts on; explains and gives nothing when
-    // there is none.
-    std::optional<int> Adapter(const std::optional<QString>& request)
+    // Sets m_adapter to the adapter this command acts on; explains and gives the
+    // status when there is none.
+    std::optional<CliStatus> ChooseAdapterFor(const std::optional<QString>& request)
     {
-        ReadAdapters();
+        if (const std::optional<CliStatus> unreadable = ReadAdapters())
+            return unreadable;
         std::optional<std::string> stored;
         if (request)
             stored = AsStored(*request).value_or(std::string(1, '\0')); // no description holds a zero byte
         const AdapterChoice choice = ChooseAdapter(m_adapters, m_chosen, stored);
         switch (choice.outcome) {
         case AdapterChoice::Outcome::Chosen:
-            return choice.index;
+            m_adapter = choice.index;
+            return std::nullopt;
         case AdapterChoice::Outcome::NoneKnown:
             ExplainNoneKnown();
             break;
@@ -190,7 +280,7 @@ private:
             ListAdapters(choice.candidates);
             break;
         }
-        return std::nullopt;
+        return CliStatus::NoAdapter;
     }
 
     void ExplainNoneKnown()
@@ -203,11 +293,36 @@ private:
                     .arg(Path(m_adapterFile)));
     }
 
-    // ---- the commands ----
+    // ---- --list ----
 
-    CliStatus List(const std::optional<QString>& request)
+    CliStatus List(const CommandLine& line)
     {
+        if (const std::optional<CliStatus> refused = RefuseUnreadableLibrary())
+            return *refused;
+        int marked = -1;
+        if (line.adapter) {
+            if (const std::optional<CliStatus> refused = ChooseAdapterFor(line.adapter))
+                return *refused;
+            marked = m_adapter;
+        } else {
+            if (const std::optional<CliStatus> unreadable = ReadAdapters())
+                return *unreadable;
+            marked = m_chosen;
+        }
         const std::vector<LibraryNode> library = ReadSortedLibrary();
+        if (line.format == Format::Tsv)
+            ListTsv(library, marked);
+        else if (line.format == Format::Json)
+            ListJson(library, marked);
+        else
+            ListText(library, marked);
+        if (m_adapters.empty())
+            ExplainNoneKnown();
+        return CliStatus::Success;
+    }
+
+    void ListText(const std::vector<LibraryNode>& library, int marked)
+    {
         Out(Tr("IP-Konfigurationen:"));
         if (library.empty())
             Out(Tr("  (keine)"));
@@ -217,57 +332,132 @@ private:
                 Out(EntryLine(entry));
         }
         Out(QString());
-        int marked = -1;
-        if (request) {
-            const std::optional<int> adapter = Adapter(request);
-            if (!adapter)
-                return CliStatus::NoAdapter;
-            marked = *adapter;
-        } else {
-            ReadAdapters();
-            marked = m_chosen;
-        }
         Out(Tr("Netzwerk-Adapter:"));
         if (m_adapters.empty())
             Out(Tr("  (keine)"));
         for (int slot : AllSlots())
             Out(AdapterLine(slot, marked));
-        if (m_adapters.empty())
-            ExplainNoneKnown();
-        return CliStatus::Success;
     }
+
+    static QStringList EntryFields(const LibraryItem& entry)
+    {
+        const Tdaten& r = entry.Record;
+        return {FromAnsi(entry.Title), FromAnsi(r.IP),  FromAnsi(r.Subnet),
+                FromAnsi(r.GW),        FromAnsi(r.DNS), FromAnsi(r.Hinweis)};
+    }
+
+    QStringList AdapterFields(int slot, int marked) const
+    {
+        const std::string& description = m_adapters[static_cast<std::size_t>(slot)];
+        return {QString::number(slot + 1), slot == marked ? QStringLiteral("1") : QStringLiteral("0"),
+                FromAnsi(InterfaceName(description)), FromAnsi(description)};
+    }
+
+    void ListTsv(const std::vector<LibraryNode>& library, int marked)
+    {
+        for (const LibraryNode& node : library) {
+            Out(TsvRecord({QStringLiteral("knoten"), FromAnsi(node.Node.Title)}));
+            for (const LibraryItem& entry : node.Entries)
+                Out(TsvRecord(QStringList{QStringLiteral("eintrag"), FromAnsi(node.Node.Title)} + EntryFields(entry)));
+        }
+        for (int slot : AllSlots())
+            Out(TsvRecord(QStringList{QStringLiteral("adapter")} + AdapterFields(slot, marked)));
+    }
+
+    static QString JsonObject(const QStringList& names, const QStringList& values)
+    {
+        QStringList members;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            members.append(JsonString(names[i]) + u':' + values[i]);
+        return u'{' + members.join(u',') + u'}';
+    }
+
+    static QStringList JsonStrings(const QStringList& texts)
+    {
+        QStringList literals;
+        for (const QString& text : texts)
+            literals.append(JsonString(text));
+        return literals;
+    }
+
+    void ListJson(const std::vector<LibraryNode>& library, int marked)
+    {
+        static const QStringList kEntryNames = {QStringLiteral("titel"),   QStringLiteral("ip"),
+                                                QStringLiteral("subnetz"), QStringLiteral("gateway"),
+                                                QStringLiteral("dns"),     QStringLiteral("hinweis")};
+        QStringList nodes;
+        for (const LibraryNode& node : library) {
+            QStringList entries;
+            for (const LibraryItem& entry : node.Entries)
+                entries.append(JsonObject(kEntryNames, JsonStrings(EntryFields(entry))));
+            nodes.append(JsonObject({QStringLiteral("titel"), QStringLiteral("eintraege")},
+                                    {JsonString(FromAnsi(node.Node.Title)), u'[' + entries.join(u',') + u']'}));
+        }
+        QStringList adapters;
+        for (int slot : AllSlots()) {
+            const QStringList fields = AdapterFields(slot, marked);
+            adapters.append(JsonObject({QStringLiteral("nummer"), QStringLiteral("gewaehlt"),
+                                        QStringLiteral("schnittstelle"), QStringLiteral("beschreibung")},
+                                       {fields[0], slot == marked ? QStringLiteral("true") : QStringLiteral("false"),
+                                        JsonString(fields[2]), JsonString(fields[3])}));
+        }
+        Out(JsonObject({QStringLiteral("knoten"), QStringLiteral("adapter")},
+                       {u'[' + nodes.join(u',') + u']', u'[' + adapters.join(u',') + u']'}));
+    }
+
+    // ---- --apply, --dhcp, --show ----
 
     CliStatus Apply(const CommandLine& line)
     {
+        if (const std::optional<CliStatus> refused = RefuseUnreadableLibrary())
+            return *refused;
         const std::vector<LibraryNode> library = ReadSortedLibrary();
         const std::optional<const LibraryItem*> entry = FindOrExplain(library, line);
         if (!entry)
             return CliStatus::UnknownName;
-        const std::optional<int> adapter = Adapter(line.adapter);
-        if (!adapter)
-            return CliStatus::NoAdapter;
+        if (const std::optional<CliStatus> refused = ChooseAdapterFor(line.adapter))
+            return *refused;
         const Tdaten& r = (*entry)->Record;
-        const std::string& description = m_adapters[static_cast<std::size_t>(*adapter)];
-        return Change(SetIpScriptArguments(m_scriptPath, m_vbsPath, r.IP, r.Subnet, r.GW, r.DNS, description),
-                      description);
+        const std::string& adapter = m_adapters[static_cast<std::size_t>(m_adapter)];
+        return Change(SetIpScriptArguments(m_scriptPath, m_vbsPath, r.IP, r.Subnet, r.GW, r.DNS, adapter), adapter);
+    }
+
+    NetworkCommandSettings Settings(bool showStages)
+    {
+        NetworkCommandSettings settings;
+        settings.boundMs = m_env.scriptTimeoutMs;
+        if (showStages)
+            settings.onStage = [this](CommandStage stage) {
+                if (stage == CommandStage::Changing) {
+                    Out(Tr("Konfiguration wird geändert..."));
+                    return;
+                }
+                Out(Tr("Lese IP-Konfiguration"));
+                Out(QString());
+            };
+        return settings;
     }
 
     // A change, then the read-back of what it left, as the window runs them.
     CliStatus Change(const std::vector<std::string>& arguments, const std::string& adapter)
     {
-        // The folder stays ours from the change to the end of its read-back, so another
-        // instance cannot run a script between them and hand over its own output.
-        const ScriptFolderHold hold(m_vbsPath, [] {});
-        Out(Tr("Konfiguration wird geändert..."));
-        const std::optional<int> status = RunScript(arguments);
-        const CliStatus readBack = ReadBack(adapter);
+        const NetworkCommandResult result =
+            RunChange(m_session, m_scriptPath, m_vbsPath, arguments, adapter, Settings(true));
         const QString script = Path(arguments.front());
-        if (!status) {
+        if (result.change.outcome == ScriptOutcome::Error) {
+            Err(QString::fromStdString(result.failure->message));
+            return StatusOfScriptError(*result.failure->kind);
+        }
+        PrintText(result.output);
+        const CliStatus readBack = ReadBackStatus(result);
+        if (result.change.outcome == ScriptOutcome::Unknown) {
             Err(Tr("Ob die Änderung gelang, ist unbekannt: %1 lief nach seinem Ende-Signal weiter.").arg(script));
             return CliStatus::OutcomeUnknown;
         }
-        if (*status != 0) {
-            Err(Tr("Die Änderung ist fehlgeschlagen: %1 endete mit dem Status %2.").arg(script).arg(*status));
+        if (result.change.outcome == ScriptOutcome::Failed) {
+            Err(Tr("Die Änderung ist fehlgeschlagen: %1 endete mit dem Status %2.")
+                    .arg(script)
+                    .arg(*result.change.exitStatus));
             return CliStatus::ScriptFailed;
         }
         if (readBack != CliStatus::Success)
@@ -276,59 +466,89 @@ private:
         return CliStatus::Success;
     }
 
-    CliStatus ReadBack(const std::string& adapter)
+    CliStatus ReadBack(const std::string& adapter, Format format)
     {
-        const ScriptFolderHold hold(m_vbsPath, [] {});
-        Out(Tr("Lese IP-Konfiguration"));
-        Out(QString());
-        const std::string output = m_vbsPath + kIpConfigFile;
-        // An output file left by an earlier read-back must not pass for this one's.
-        DeleteFileQuietly(output);
-        const std::vector<std::string> arguments = GetIpConfigScriptArguments(m_scriptPath, m_vbsPath, adapter);
-        const std::optional<int> status = RunScript(arguments);
-        if (!FileExists(output)) {
-            Err(Tr("%1 hat keine Ausgabe hinterlassen: %2 fehlt.").arg(Path(arguments.front()), Path(output)));
+        const NetworkCommandResult result =
+            RunReadBack(m_session, m_scriptPath, m_vbsPath, adapter, Settings(format == Format::Text));
+        if (format == Format::Text)
+            PrintText(result.output);
+        else
+            PrintMachine(result.output, format);
+        return ReadBackStatus(result);
+    }
+
+    void PrintText(const ScriptOutput& output)
+    {
+        for (const QString& line : OutputTexts(output))
+            Out(line);
+    }
+
+    // The lines as name and value; the notices of what was cut go to the error output.
+    void PrintMachine(const ScriptOutput& output, Format format)
+    {
+        QStringList records;
+        for (const std::string& line : output.lines) {
+            if (line.empty())
+                continue;
+            const NamedValue pair = SplitNamedValue(FromAnsi(line));
+            records.append(format == Format::Tsv ? TsvRecord({pair.name, pair.value})
+                                                 : JsonObject({QStringLiteral("name"), QStringLiteral("wert")},
+                                                              {JsonString(pair.name), JsonString(pair.value)}));
+        }
+        const bool cut = output.cut != ScriptOutput::Cut::None || !output.longLines.empty();
+        if (format == Format::Tsv) {
+            for (const QString& record : records)
+                Out(record);
+        } else {
+            Out(JsonObject({QStringLiteral("zeilen"), QStringLiteral("abgeschnitten")},
+                           {u'[' + records.join(u',') + u']', cut ? QStringLiteral("true") : QStringLiteral("false")}));
+        }
+        if (!output.longLines.empty())
+            Err(LongLineNotice().trimmed());
+        if (output.cut != ScriptOutput::Cut::None)
+            Err(CutNotice(output));
+    }
+
+    // The read-back's part of a result: its messages and its status.
+    CliStatus ReadBackStatus(const NetworkCommandResult& result)
+    {
+        const QString script = Path(m_scriptPath + kGetIpConfigScript);
+        if (result.failure && result.failure->kind) {
+            Err(QString::fromStdString(result.failure->message));
+            return StatusOfScriptError(*result.failure->kind);
+        }
+        if (result.failure) {
+            Err(Tr("%1 konnte nicht gelesen werden: %2")
+                    .arg(Path(m_vbsPath + kIpConfigFile), QString::fromStdString(result.failure->message)));
             return CliStatus::OtherError;
         }
-        if (!PrintOutput(output))
-            return CliStatus::OtherError;
-        if (status && *status != 0) {
-            Err(Tr("%1 meldete einen Fehler (Status %2).").arg(Path(arguments.front())).arg(*status));
+        if (result.readBack.outcome == ScriptOutcome::Failed) {
+            Err(Tr("%1 meldete einen Fehler (Status %2).").arg(script).arg(*result.readBack.exitStatus));
             return CliStatus::ScriptFailed;
+        }
+        if (result.readBack.outcome == ScriptOutcome::Unknown) {
+            Err(Tr("Ob das Lesen gelang, ist unbekannt: %1 lief nach seinem Ende-Signal weiter.").arg(script));
+            return CliStatus::OutcomeUnknown;
+        }
+        if (!result.output.found) {
+            Err(Tr("%1 hat keine Ausgabe hinterlassen: %2 fehlt.").arg(script, Path(m_vbsPath + kIpConfigFile)));
+            return CliStatus::OtherError;
         }
         return CliStatus::Success;
     }
 
-    bool PrintOutput(const std::string& path)
-    {
-        try {
-            TextFileReader file(path);
-            while (!file.AtEnd())
-                Out(FromAnsi(file.ReadLine()));
-            file.Close();
-        } catch (const InOutError& error) {
-            Err(Tr("%1 konnte nicht gelesen werden: %2").arg(Path(path), QString::fromUtf8(error.what())));
-            return false;
-        }
-        DeleteFileQuietly(path);
-        return true;
-    }
-
-    std::optional<int> RunScript(const std::vector<std::string>& arguments)
-    {
-        ScriptSession& session = ScriptSession::Current();
-        session.Start(m_vbsPath, arguments);
-        return session.Wait(m_vbsPath, m_env.scriptTimeoutMs, [] {});
-    }
-
     const CliEnvironment& m_env;
+    ScriptSession& m_session;
     std::ostream& m_out;
     std::ostream& m_err;
     std::string m_vbsPath;    // the scripts' marker and output files
     std::string m_scriptPath; // the scripts
+    std::string m_libraryFile;
     std::string m_adapterFile;
     std::vector<std::string> m_adapters;
     int m_chosen = -1;
+    int m_adapter = -1; // the slot chosen by ChooseAdapterFor
+    int m_outputError = 0;
 };
 
 QStringList Decode(const std::vector<std::string>& arguments, const TerminalText& terminal)
@@ -341,10 +561,10 @@ QStringList Decode(const std::vector<std::string>& arguments, const TerminalText
 
 } // namespace
 
-int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, std::ostream& out,
-                   std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironment& environment, ScriptSession& session,
+                   std::ostream& out, std::ostream& err)
 {
-    CommandRun run(environment, out, err);
+    CommandRun run(environment, session, out, err);
     UsageError usage;
     const std::optional<CommandLine> line = ParseCommandLine(Decode(arguments, environment.terminal), usage);
     if (!line) {
@@ -352,13 +572,17 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CliEnvironme
         run.Err(Tr("Hilfe: tavolin --help"));
         return Code(CliStatus::UsageError);
     }
+    CliStatus status = CliStatus::OtherError;
     try {
-        return Code(run.Run(*line));
-    } catch (const ScriptError& error) {
-        run.Err(QString::fromUtf8(error.what()));
-        return Code(CliStatus::ScriptNotRun);
+        status = run.Run(*line);
     } catch (const std::exception& error) {
         run.Err(QString::fromUtf8(error.what()));
-        return Code(CliStatus::OtherError);
     }
+    if (run.OutputError() != 0) {
+        run.Err(Tr("Die Ausgabe konnte nicht geschrieben werden: %1.")
+                    .arg(QString::fromLocal8Bit(std::strerror(run.OutputError()))));
+        if (status == CliStatus::Success)
+            status = CliStatus::OutputNotWritten;
+    }
+    return Code(status);
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "gui/status_bar.h"
 #include "library/library_read_ahead.h"
 #include "library/program_folders.h"
+#include "scripts/network_command.h"
+#include "scripts/script_session.h"
 
 class QAction;
 class QKeyEvent;
@@ -41,8 +44,14 @@ public:
     // With the library of the folder already being read (ReadTreeAhead), so that its
     // reading overlaps the start of the application as well.
     TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
+    // With the session through which the window runs its scripts (its launcher, clock
+    // and settings); the program entry passes the one it made. Without one the window
+    // makes its own on the system's launcher and clock.
+    TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead,
+           std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
     // With the folders ChooseProgramFolders gave, for an installed program as well.
-    TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
+    TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead,
+           std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -107,6 +116,7 @@ public:
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     Dialogs& dialogs() { return *m_dialogs; }
     int scriptTimeoutMs = 120000; // bound of the wait for a script's marker file
+    ScriptSession& scriptSession() { return *m_scriptSession; }
     // Ends the program at once, without the close handling ("&Beenden", Alt+F4).
     // Tests replace it to see that it ran without ending the test program.
     std::function<void()> endProgram;
@@ -146,6 +156,7 @@ public:
     void setIPClick();
     void btnDHCPClick();
     void ipconfigClick();
+    void ShowReadBack(const NetworkCommandResult& result);
 
     // ---- about/ ----
     void Info1Click();
@@ -171,8 +182,11 @@ private:
     void bindTrigger(QAction* action, void (TFMain::*handler)());
     void bindClick(QToolButton* button, void (TFMain::*handler)());
     bool isWindowShortcut(const QKeyEvent& event) const;
+    std::uint64_t ScriptBoundMs() const;
+    NetworkCommandSettings NetworkSettings();
 
     std::unique_ptr<Dialogs> m_dialogs;
+    std::shared_ptr<ScriptSession> m_scriptSession;
     ProgramFolders m_folders;
     std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
     bool m_ending = false;                         // "&Beenden" ran: no close handling any more

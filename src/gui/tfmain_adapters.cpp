@@ -26,12 +26,12 @@ void TFMain::LoadAdapters()
     IniFile file(PCIniPath);
     std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
     if (descriptions.empty() && !FileExists(PCIniPath)) {
-        const ScriptFolderHold hold(VbsPath,
-                                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        const ScriptFolderHold hold(
+            VbsPath, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, *m_scriptSession);
         // A list left by an earlier discovery (one whose import failed) must not pass
         // for this run's output.
         DeleteFileQuietly(VbsPath + kAdapterListFile);
-        ScriptSession::Current().Start(VbsPath, AdapterScriptArguments(ScriptPath, VbsPath, PCName));
+        m_scriptSession->Start(VbsPath, AdapterScriptArguments(ScriptPath, VbsPath, PCName));
         WaitForScript();
         ImportAdapterFile();
         // The repeated load; it never discovers again, so a discovery that finds no

@@ -67,13 +67,20 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
 }
 
 TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
-    : TFMain(ProgramFolders::Portable(programFolder), std::move(readAhead), parent)
+    : TFMain(ProgramFolders::Portable(programFolder), std::move(readAhead), std::make_shared<ScriptSession>(), parent)
 {
 }
 
-TFMain::TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_folders(folders),
-      m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
+TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead,
+               std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
+    : TFMain(ProgramFolders::Portable(programFolder), std::move(readAhead), std::move(scriptSession), parent)
+{
+}
+
+TFMain::TFMain(const ProgramFolders& folders, std::unique_ptr<LibraryReadAhead> readAhead,
+               std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_scriptSession(std::move(scriptSession)),
+      m_folders(folders), m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
 {
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));

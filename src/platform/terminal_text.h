@@ -11,7 +11,8 @@ public:
     // name ICU does not know falls back to UTF-8.
     explicit TerminalText(std::string codeset);
 
-    // The character set of the process's locale. The locale must have been set
+    // The character set of the process's locale; UTF-8 for the C and POSIX locales,
+    // whose ASCII could not hold an umlaut. The locale must have been set
     // (setlocale(LC_ALL, ""), as QCoreApplication does).
     static TerminalText FromLocale();
 

@@ -35,11 +35,7 @@ private:
 
 } // namespace
 
-ScriptSession& ScriptSession::Current()
-{
-    static ScriptSession session;
-    return session;
-}
+ScriptSession::ScriptSession(Launcher& launcher, Clock& clock) : m_launcher(launcher), m_clock(clock) {}
 
 void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::string>& arguments,
                           const std::function<void()>& processEvents)
@@ -50,18 +46,15 @@ void ScriptSession::Start(const std::string& vbsPath, const std::vector<std::str
         RefuseUntrusted(vbsPath, arguments.front());
     LockFolder(vbsPath, processEvents);
     UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
-    if (m_abandoned) {
-        if (!launcher->HasEnded(m_abandoned->process))
-            throw ScriptError::StillRunning(m_abandoned->script);
-        m_abandoned.reset();
-    }
+    if (const std::optional<std::string> running = StillRunning())
+        throw ScriptError::StillRunning(*running);
     if (FileExists(marker)) {
         DeleteFileQuietly(marker);
         if (FileExists(marker))
             throw ScriptError::StaleMarker(marker);
     }
     try {
-        m_started = ShellOpen(kScriptHost, arguments, *launcher);
+        m_started = ShellOpen(kScriptHost, arguments, m_launcher);
     } catch (const LaunchError& error) {
         throw ScriptError::CannotStart(error.Program(), error.Error());
     }
@@ -82,7 +75,7 @@ void ScriptSession::RefuseUntrusted(const std::string& vbsPath, const std::strin
 void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<void()>& processEvents)
 {
     const std::string lockPath = vbsPath + kFolderLockFile;
-    const std::uint64_t start = clock->NowMs();
+    const std::uint64_t start = m_clock.NowMs();
     for (;;) {
         switch (m_folderLock.TryLock(lockPath)) {
         case FolderLock::Attempt::Taken:
@@ -93,11 +86,11 @@ void ScriptSession::LockFolder(const std::string& vbsPath, const std::function<v
         case FolderLock::Attempt::Busy:
             break;
         }
-        if (clock->NowMs() - start >= lockBoundMs)
+        if (m_clock.NowMs() - start >= lockBoundMs)
             throw ScriptError::FolderBusy(vbsPath, lockBoundMs);
         if (processEvents)
             processEvents(); // may be empty, as for Wait
-        clock->SleepMs(pollMs);
+        m_clock.SleepMs(pollMs);
     }
 }
 
@@ -107,7 +100,7 @@ void ScriptSession::UnlockWhenIdle()
 {
     if (m_holds > 0 || m_started)
         return;
-    if (m_abandoned && !launcher->HasEnded(m_abandoned->process))
+    if (m_abandoned && !m_launcher.HasEnded(m_abandoned->process))
         return;
     m_folderLock.Unlock();
 }
@@ -148,7 +141,7 @@ std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t
     UnlockUnlessKept unlock([this] { UnlockWhenIdle(); });
     const MarkerWaitSettings settings{boundMs, graceMs, pollMs};
     const std::string marker = vbsPath + kMarkerFile;
-    switch (WaitForMarker(marker, started.process, settings, *clock, *launcher, processEvents)) {
+    switch (WaitForMarker(marker, started.process, settings, m_clock, m_launcher, processEvents)) {
     case MarkerWaitResult::BoundReached:
         m_abandoned = started; // not killed: that could cut a network change off half-way
         throw ScriptError::BoundReached(started.script, boundMs);
@@ -157,23 +150,51 @@ std::optional<int> ScriptSession::Wait(const std::string& vbsPath, std::uint64_t
     case MarkerWaitResult::Appeared:
         break;
     }
-    Delay(pauseMs, *clock, processEvents);
+    Delay(pauseMs, m_clock, processEvents);
     const std::optional<int> status = ExitStatusAfterMarker(started.process, processEvents);
     DeleteFileQuietly(marker);
-    launcher->ReapEnded();
+    if (!status && !m_launcher.HasEnded(started.process))
+        m_abandoned = started; // a marker it writes again must not end another run's wait
+    m_launcher.ReapEnded();
     return status;
+}
+
+std::optional<std::string> ScriptSession::StillRunning()
+{
+    if (m_abandoned && m_launcher.HasEnded(m_abandoned->process))
+        m_abandoned.reset();
+    if (!m_abandoned)
+        return std::nullopt;
+    return m_abandoned->script;
+}
+
+bool ScriptSession::WaitForEnd(const std::string& vbsPath, std::uint64_t boundMs,
+                               const std::function<void()>& givenEvents)
+{
+    const std::uint64_t start = m_clock.NowMs();
+    while (StillRunning()) {
+        if (m_clock.NowMs() - start >= boundMs)
+            return false;
+        if (givenEvents)
+            givenEvents();
+        m_clock.SleepMs(pollMs);
+    }
+    DeleteFileQuietly(vbsPath + kMarkerFile); // written late by the script that has now ended
+    m_launcher.ReapEnded();
+    UnlockWhenIdle();
+    return true;
 }
 
 // A script writes its marker from its exit trap, so it ends right after; a script that
 // runs on for longer than the grace time keeps its status unknown.
 std::optional<int> ScriptSession::ExitStatusAfterMarker(ProcessId process, const std::function<void()>& processEvents)
 {
-    const std::uint64_t start = clock->NowMs();
-    while (!launcher->HasEnded(process)) {
-        if (clock->NowMs() - start >= graceMs)
+    const std::uint64_t start = m_clock.NowMs();
+    while (!m_launcher.HasEnded(process)) {
+        if (m_clock.NowMs() - start >= graceMs)
             return std::nullopt;
         processEvents();
-        clock->SleepMs(pollMs);
+        m_clock.SleepMs(pollMs);
     }
-    return launcher->ExitStatus(process);
+    return m_launcher.ExitStatus(process);
 }

@@ -22,7 +22,7 @@ TEST(ScriptFolderInUse, TheCommandWaitsRepaintingThenSaysAnotherInstanceRunsAScr
     ScriptWindow w(AdapterIni());
     w.writeScript("getipconfig.vbs");
     w.show();
-    ScriptSession::Current().lockBoundMs = 300;
+    w.session->lockBoundMs = 300;
     LockHeldElsewhere other(w.folder.path(kFolderLockFile));
     ASSERT_TRUE(other.Taken());
     w.folder.write("ok", ""); // the other instance's marker stays its own

@@ -11,6 +11,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp "$program" "$folder/tavolin"
 cp "$source_dir/tools/sample/config.ini" "$folder/config.ini"
+# A node and an entry whose titles hold backslashes, which the list for scripts escapes.
+printf '[E]\r\nRoot=Pfad\\Teil\r\n0Titel=C:\\tmp\r\n0IP=10.1.1.1\r\n' >>"$folder/config.ini"
 host=$(hostname -s 2>/dev/null || hostname)
 printf '[Adapter1]\r\nBeschreibung=Intel Ethernet (eth0)\r\nMAC=02:00:00:00:00:01\r\n[Adapter2]\r\nBeschreibung=Labor ohne DHCP (tvlan1)\r\nMAC=02:00:00:00:00:02\r\n' \
     >"$folder/${host%%.*}.ini"
@@ -50,7 +52,9 @@ row "the entries of the named node" $'Messplatz\\ 1\nMessplatz\\ 2' --apply Labo
 row "a quoted node title and a quoted entry start" 'Arbeitsplatz\ Müller' --apply '"Büro"' '"Arb'
 row "an escaped node title" 'Demo\ Büro\ statisch' --apply 'Demo-Netz\ \(nur\ Testumgebung\)' 'Demo\ B'
 row "no entries of an unknown node" "" --apply Keller ""
+row "backslashes in titles come back as they are" 'C:\\tmp' --apply 'Pfad\\Teil' ""
 row "adapters by number and interface name" $'1\n2\neth0\ntvlan1' --adapter ""
+row "the output forms after --format" $'text\ntsv' --format t
 # shellcheck disable=SC2016 # the $(...) must reach the completion unexpanded
 row "nothing the user typed is run" "" --apply '$(touch '"$folder"'/ran)' ""
 [[ ! -e "$folder/ran" ]] || { echo "FAIL: a typed word was evaluated" >&2; failures=$((failures + 1)); }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: tools/package.sh packs this build's executable and
 # lintian checks it; the package is unpacked into a temporary root and its program runs from
-# there as a normal user, with a fresh home: --help, --version (once the program has it),
-# --list on the first start (the sample library in the user's folder), a save into that
-# folder, and the window on a virtual display. The installation stays unchanged and holds
-# nothing that others may write.
+# there as a normal user, with a fresh home: --help and --version (also where no per-user
+# folder can be made), --list on the first start (the sample library in the user's folder),
+# a save into that folder, and the window on a virtual display. The installation stays
+# unchanged and holds nothing that others may write.
 #   package_test.sh <source folder> <build folder> <library_save_as_user executable>
 # Needs root (to run as another user); skips without it, and fails instead with CI=true.
 set -euo pipefail
@@ -73,9 +73,21 @@ user_folder="$home/.local/share/tavolin"
 
 as_user "$program" --help >"$work/help" || fail "--help ended with $?"
 grep -q '^Aufruf: tavolin' "$work/help" || fail "--help: $(cat "$work/help")"
-if grep -q -- '--version' "$work/help"; then
-    as_user "$program" --version | grep -qF "$version" || fail "--version does not name $version"
-fi
+[[ "$(as_user "$program" --version)" == "tavolin $version" ]] || fail "--version does not say tavolin $version"
+
+# Where the per-user folder cannot be made (XDG_DATA_HOME is a file), help and version
+# still work and touch nothing; a command that needs the files fails with status 1.
+: >"$work/no-folder"
+as_user_without_folder() {
+    setpriv --reuid=61202 --regid=61202 --clear-groups \
+        env -i HOME="$home" XDG_DATA_HOME="$work/no-folder" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+as_user_without_folder "$program" --help >/dev/null || fail "--help without a usable folder ended with $?"
+as_user_without_folder "$program" --version >/dev/null || fail "--version without a usable folder ended with $?"
+status=0
+as_user_without_folder "$program" --list >/dev/null 2>"$work/no-folder.err" || status=$?
+[[ $status -eq 1 && -s "$work/no-folder.err" ]] || fail "--list without a usable folder: status $status"
+[[ -z "$(ls -A "$home")" ]] || fail "help, version or the failed list wrote into the home: $(ls -A "$home")"
 
 as_user "$program" --list >"$work/list" 2>"$work/list.err" || true
 grep -q '^"Labor"$' "$work/list" || fail "--list on the first start shows no sample library: $(cat "$work/list" "$work/list.err")"

@@ -16,19 +16,16 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The session is process-wide; every test starts from the shipped settings.
+// Every test has a session of its own, on the system's launcher and clock.
 class ScriptSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { session = ScriptSession(); }
-    void TearDown() override { session = ScriptSession(); }
-
     void run(const Args& arguments, std::uint64_t boundMs = 10000)
     {
         session.Start(folder.vbsPath(), arguments);
         session.Wait(folder.vbsPath(), boundMs, [] {});
     }
 
-    ScriptSession& session = ScriptSession::Current();
+    ScriptSession session;
     ScriptFolder folder;
 };
 
@@ -207,8 +204,7 @@ TEST_F(ScriptSessionTest, AfterTheMarkerPausesThenDeletesItAndReaps)
 {
     FakeClock clock;
     FakeLauncher launcher(clock);
-    session.clock = &clock;
-    session.launcher = &launcher;
+    ScriptSession session(launcher, clock);
     session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     folder.write("ok", "");
     const std::uint64_t start = clock.now;
@@ -244,8 +240,7 @@ TEST_F(ScriptSessionTest, StatusOfAScriptThatRunsOnAfterItsMarkerIsUnknown)
 {
     FakeClock clock;
     FakeLauncher launcher(clock); // never ends
-    session.clock = &clock;
-    session.launcher = &launcher;
+    ScriptSession session(launcher, clock);
     session.graceMs = 500;
     session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     folder.write("ok", "");

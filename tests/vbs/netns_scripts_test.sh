@@ -163,6 +163,9 @@ test_rejected() {
 }
 
 test_unknown_adapter_readback() {
+    run getipconfig.vbs "$(cp1252 "Nirgendwo (tvnone0)")" "$V" ip.txt
+    expect_status "read-back of an unknown adapter" failure
+    rm -f "${V}ip.txt"
     expect_eq "read-back of an unknown adapter says so" \
         $'Adapter: Nirgendwo (tvnone0)\nFehler: Adapter nicht gefunden' "$(readback "Nirgendwo (tvnone0)")"
 }
