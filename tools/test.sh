@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/ensure-deps.sh
+tools/ensure-deps.sh test
 tools/check-style.sh
 
 preset=dev

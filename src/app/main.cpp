@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QThread>
 #include <iostream>
 
@@ -6,6 +7,7 @@
 #include "cli/terminal_process.h"
 #include "gui/look.h"
 #include "gui/tfmain.h"
+#include "library/program_folders.h"
 #include "platform/ini/ini_file.h"
 #include "platform/system_info.h"
 #include "scripts/script_session.h"
@@ -13,15 +15,30 @@
 
 namespace {
 
+// Beside the executable in a portable folder, else in the user's own folder.
+ProgramFolders ChooseFolders()
+{
+    return ChooseProgramFolders(FolderOf(ExecutablePath()), UserFolderPlace::FromEnvironment());
+}
+
 // With arguments the program runs one command in the terminal: no display is needed,
 // so no QApplication is created.
 int RunInTerminal(int argc, char** argv)
 {
     PrepareTerminalProcess();
     QCoreApplication app(argc, argv); // also sets the locale, whose character set the terminal uses
-    CliEnvironment environment{FolderOf(ExecutablePath()), GetPCName(), TerminalText::FromLocale()};
+    CliEnvironment environment{ChooseFolders, GetPCName(), TerminalText::FromLocale()};
     ScriptSession session(SystemLauncher(), SystemClock());
     return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), environment, session, std::cout, std::cerr);
+}
+
+// A program that cannot keep its files says why and ends before its window opens.
+int ShowFolderError(int argc, char** argv, const ProgramFolderError& error)
+{
+    QApplication app(argc, argv);
+    ApplyLook();
+    QMessageBox::critical(nullptr, QStringLiteral("Tavolin"), QString::fromStdString(error.what()));
+    return 1;
 }
 
 } // namespace
@@ -30,6 +47,12 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunInTerminal(argc, argv);
+    ProgramFolders folders;
+    try {
+        folders = ChooseFolders();
+    } catch (const ProgramFolderError& error) {
+        return ShowFolderError(argc, argv, error);
+    }
     QApplication app(argc, argv);
     ApplyLook();
     // While a write waits for another program's lock on a library, the window repaints
@@ -38,7 +61,7 @@ int main(int argc, char** argv)
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    TFMain window(FolderOf(ExecutablePath()), std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
+    TFMain window(folders, std::make_shared<ScriptSession>(SystemLauncher(), SystemClock()));
     window.show();
     return app.exec();
 }

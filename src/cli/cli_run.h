@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "library/program_folders.h"
 #include "platform/terminal_text.h"
 
 class ScriptSession;
 
-// Where a command runs: the program's folder (config.ini, the adapter file and vbs/
-// beside the executable), the computer's name and the terminal's character set.
+// Where a command runs: the program's folders (config.ini, the adapter file, the scripts
+// and their output; see ChooseProgramFolders), the computer's name and the terminal's
+// character set.
 struct CliEnvironment {
-    std::string programFolder; // ends in '/'
+    // Asked only by the commands that read the files, so that --help, --version and a
+    // wrong command line work even where no folder can be used. A ProgramFolderError it
+    // raises ends the command with its message and OtherError.
+    std::function<ProgramFolders()> folders;
     std::string pcName;
     TerminalText terminal{"UTF-8"};
     std::uint64_t scriptTimeoutMs = 120000; // bound of the wait for a script's marker, as in the window

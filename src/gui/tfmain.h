@@ -15,6 +15,7 @@
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
+#include "library/program_folders.h"
 #include "scripts/network_command.h"
 #include "scripts/script_session.h"
 
@@ -44,6 +45,8 @@ public:
     // and settings); the program entry passes the one it made. Without one the window
     // makes its own on the system's launcher and clock.
     TFMain(const std::string& programFolder, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
+    // With the folders ChooseProgramFolders gave, for an installed program as well.
+    TFMain(const ProgramFolders& folders, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -97,7 +100,8 @@ public:
     CurrentItem Current; // CurSection, CurEntry, CurTitle and the record shown (current_item.h)
     std::string PCIniPath;
     std::string ConfigIniPath;
-    std::string VbsPath;
+    std::string VbsPath;    // where the scripts write their marker and output files
+    std::string ScriptPath; // where the scripts are; the same folder as VbsPath in a portable folder
     std::string PCName;
     bool Shown = false;
 
@@ -177,7 +181,7 @@ private:
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::shared_ptr<ScriptSession> m_scriptSession;
-    std::string m_programFolder;
+    ProgramFolders m_folders;
     bool m_ending = false;           // "&Beenden" ran: no close handling any more
     bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

@@ -31,7 +31,7 @@ void TFMain::LoadAdapters()
         // A list left by an earlier discovery (one whose import failed) must not pass
         // for this run's output.
         DeleteFileQuietly(VbsPath + kAdapterListFile);
-        m_scriptSession->Start(VbsPath, AdapterScriptArguments(VbsPath, PCName));
+        m_scriptSession->Start(VbsPath, AdapterScriptArguments(ScriptPath, VbsPath, PCName));
         WaitForScript();
         ImportAdapterFile();
         // The repeated load; it never discovers again, so a discovery that finds no

@@ -67,8 +67,13 @@ TFMain::TFMain(const std::string& programFolder, QWidget* parent)
 }
 
 TFMain::TFMain(const std::string& programFolder, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
+    : TFMain(ProgramFolders::Portable(programFolder), std::move(scriptSession), parent)
+{
+}
+
+TFMain::TFMain(const ProgramFolders& folders, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
     : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_scriptSession(std::move(scriptSession)),
-      m_programFolder(programFolder)
+      m_folders(folders)
 {
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));

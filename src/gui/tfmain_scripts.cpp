@@ -158,11 +158,12 @@ void TFMain::ApplyConfig(bool statisch)
     }
     // Built before anything shows, so a field Windows-1252 cannot hold changes nothing.
     const std::vector<std::string> arguments =
-        statisch ? SetIpScriptArguments(VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
+        statisch ? SetIpScriptArguments(ScriptPath, VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
-                 : SetDhcpScriptArguments(VbsPath, Adapters[k]);
+                 : SetDhcpScriptArguments(ScriptPath, VbsPath, Adapters[k]);
     BusyScope busy; // the whole command, the read-back included
-    const NetworkCommandResult result = RunChange(*m_scriptSession, VbsPath, arguments, Adapters[k], NetworkSettings());
+    const NetworkCommandResult result =
+        RunChange(*m_scriptSession, ScriptPath, VbsPath, arguments, Adapters[k], NetworkSettings());
     if (result.change.outcome == ScriptOutcome::Error) {
         Status->setPanelText(kProgressPanel, ChangeFailedText());
         Protokoll->appendPlainText(WithReason(ChangeFailedText(), *result.failure));
@@ -188,7 +189,8 @@ void TFMain::ShowIPConfig()
         return;
     }
     BusyScope busy; // the whole command, reading its output included
-    const NetworkCommandResult result = RunReadBack(*m_scriptSession, VbsPath, Adapters[k], NetworkSettings());
+    const NetworkCommandResult result =
+        RunReadBack(*m_scriptSession, ScriptPath, VbsPath, Adapters[k], NetworkSettings());
     ShowReadBack(result);
     if (result.failure)
         throw std::runtime_error(result.failure->message);

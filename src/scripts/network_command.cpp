@@ -44,15 +44,15 @@ bool AwaitScriptThatRunsOn(ScriptSession& session, const std::string& vbsPath, c
     return false;
 }
 
-void ReadBackHeld(ScriptSession& session, const std::string& vbsPath, const std::string& adapter,
-                  const NetworkCommandSettings& settings, NetworkCommandResult& result)
+void ReadBackHeld(ScriptSession& session, const std::string& scriptPath, const std::string& vbsPath,
+                  const std::string& adapter, const NetworkCommandSettings& settings, NetworkCommandResult& result)
 {
     Announce(settings, CommandStage::ReadingBack);
     const std::string outputFile = vbsPath + kIpConfigFile;
     // An output left by an earlier read-back must not pass for this one's.
     DeleteFileQuietly(outputFile);
     result.readBack =
-        RunScript(session, vbsPath, GetIpConfigScriptArguments(vbsPath, adapter), settings, result.failure);
+        RunScript(session, vbsPath, GetIpConfigScriptArguments(scriptPath, vbsPath, adapter), settings, result.failure);
     if (result.readBack.outcome == ScriptOutcome::Error)
         return;
     if (result.readBack.outcome == ScriptOutcome::Unknown &&
@@ -83,7 +83,7 @@ NetworkCommandResult Held(ScriptSession& session, const std::string& vbsPath, co
 
 } // namespace
 
-NetworkCommandResult RunChange(ScriptSession& session, const std::string& vbsPath,
+NetworkCommandResult RunChange(ScriptSession& session, const std::string& scriptPath, const std::string& vbsPath,
                                const std::vector<std::string>& arguments, const std::string& adapter,
                                const NetworkCommandSettings& settings)
 {
@@ -97,13 +97,14 @@ NetworkCommandResult RunChange(ScriptSession& session, const std::string& vbsPat
             return;
         // Also after a failed change: it shows the state the adapter is left in, and the
         // scripts put the reason of their failure at its top.
-        ReadBackHeld(session, vbsPath, adapter, settings, result);
+        ReadBackHeld(session, scriptPath, vbsPath, adapter, settings, result);
     });
 }
 
-NetworkCommandResult RunReadBack(ScriptSession& session, const std::string& vbsPath, const std::string& adapter,
-                                 const NetworkCommandSettings& settings)
+NetworkCommandResult RunReadBack(ScriptSession& session, const std::string& scriptPath, const std::string& vbsPath,
+                                 const std::string& adapter, const NetworkCommandSettings& settings)
 {
-    return Held(session, vbsPath, settings, &NetworkCommandResult::readBack,
-                [&](NetworkCommandResult& result) { ReadBackHeld(session, vbsPath, adapter, settings, result); });
+    return Held(session, vbsPath, settings, &NetworkCommandResult::readBack, [&](NetworkCommandResult& result) {
+        ReadBackHeld(session, scriptPath, vbsPath, adapter, settings, result);
+    });
 }

@@ -51,16 +51,19 @@ struct NetworkCommandSettings {
     std::function<void(CommandStage)> onStage; // before each script, so the front-end can show it; may be empty
 };
 
+// The scripts run from scriptPath and leave their marker and output in vbsPath (see
+// ProgramFolders; in a portable folder both are the same vbs/ folder).
+
 // The change with arguments (SetIpScriptArguments or SetDhcpScriptArguments), then the
 // read-back of adapter, holding the script folder over both. After a change whose
 // script ran on after its marker, the read-back waits (up to boundMs) until that
 // script has ended; when it has not, nothing more runs. A change that did not run to
 // its marker is not read back.
-NetworkCommandResult RunChange(ScriptSession& session, const std::string& vbsPath,
+NetworkCommandResult RunChange(ScriptSession& session, const std::string& scriptPath, const std::string& vbsPath,
                                const std::vector<std::string>& arguments, const std::string& adapter,
                                const NetworkCommandSettings& settings);
 
 // The read-back of adapter alone: deletes an output left by an earlier run, runs the
 // script and reads its output.
-NetworkCommandResult RunReadBack(ScriptSession& session, const std::string& vbsPath, const std::string& adapter,
-                                 const NetworkCommandSettings& settings);
+NetworkCommandResult RunReadBack(ScriptSession& session, const std::string& scriptPath, const std::string& vbsPath,
+                                 const std::string& adapter, const NetworkCommandSettings& settings);

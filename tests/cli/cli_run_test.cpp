@@ -112,7 +112,8 @@ public: // the rows of a table prepare the fixture
 
     ScriptFolder folder;
     ScriptSession session;
-    CliEnvironment environment{folder.programFolder(), "PC42", TerminalText("UTF-8"), 5000};
+    CliEnvironment environment{[this] { return ProgramFolders::Portable(folder.programFolder()); }, "PC42",
+                               TerminalText("UTF-8"), 5000};
 };
 
 TEST_F(CliRun, ApplyRunsTheChangeAndTheReadBackAsTheWindowDoes)
@@ -553,6 +554,54 @@ INSTANTIATE_TEST_SUITE_P(
                               0,
                               "Adapter\tLabor ohne DHCP (tvlan1)\nIP-Adresse\t10.0.0.2\n",
                               ""}),
+    [](const auto& info) { return RowName(info.param.rule); });
+
+// Where the program's folders cannot be used (an installed program whose per-user
+// folder cannot be made), the help, the version and the verdict on a wrong command line
+// still come, and nothing asks for a folder; a command that needs the files says why it
+// cannot run.
+struct FolderlessRow {
+    const char* rule;
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart;
+    std::string err;
+    bool asksForFolders;
+};
+
+class WithoutFolders : public CliRun, public ::testing::WithParamInterface<FolderlessRow> {};
+
+TEST_P(WithoutFolders, OnlyTheCommandsThatNeedTheFilesAskForThem)
+{
+    const FolderlessRow& row = GetParam();
+    bool asked = false;
+    environment.folders = [&asked]() -> ProgramFolders {
+        asked = true;
+        throw ProgramFolderError("In den Ordner /home/x/.local/share/tavolin kann nicht geschrieben werden.");
+    };
+    const Result result = Run(row.arguments);
+    EXPECT_EQ(result.status, row.status) << result.err;
+    EXPECT_EQ(result.out.substr(0, row.outStart.size()), row.outStart);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(asked, row.asksForFolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliRun, WithoutFolders,
+    ::testing::Values(FolderlessRow{"help", {"--help"}, 0, "Aufruf: tavolin ", "", false},
+                      FolderlessRow{"version", {"--version"}, 0, "tavolin " TAVOLIN_TEST_VERSION "\n", "", false},
+                      FolderlessRow{"usage error",
+                                    {"--list", "--bogus"},
+                                    2,
+                                    "",
+                                    "Unbekannte Option „--bogus“.\nHilfe: tavolin --help\n",
+                                    false},
+                      FolderlessRow{"list says why it cannot run",
+                                    {"--list"},
+                                    1,
+                                    "",
+                                    "In den Ordner /home/x/.local/share/tavolin kann nicht geschrieben werden.\n",
+                                    true}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(CliRun, ListAsTsvAndJsonEscapesEveryText)

@@ -37,7 +37,8 @@ TEST_P(BothFronts, ShowTheSameReadBackAndOutcome)
 
     std::ostringstream out;
     std::ostringstream err;
-    CliEnvironment environment{w.folder.programFolder(), GetPCName(), TerminalText("UTF-8"), 5000};
+    CliEnvironment environment{[&w] { return ProgramFolders::Portable(w.folder.programFolder()); }, GetPCName(),
+                               TerminalText("UTF-8"), 5000};
     ScriptSession session;
     const int status = RunCommandLine({"--show"}, environment, session, out, err);
     const QStringList terminal = Lines(out.str());

@@ -135,10 +135,13 @@ protected:
 
     NetworkCommandResult change()
     {
-        return RunChange(session, folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"), "eth0",
-                         settings());
+        return RunChange(session, folder.vbsPath(), folder.vbsPath(),
+                         SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"), "eth0", settings());
     }
-    NetworkCommandResult readBack() { return RunReadBack(session, folder.vbsPath(), "eth0", settings()); }
+    NetworkCommandResult readBack()
+    {
+        return RunReadBack(session, folder.vbsPath(), folder.vbsPath(), "eth0", settings());
+    }
 
     NetworkCommandSettings settings()
     {
@@ -292,7 +295,8 @@ TEST_F(NetworkCommand, AfterAnUnknownOutcomeTheReadBackWaitsForTheScriptsEndAndI
     s.processEvents = [&] { eventsAfterMarker += clock.now > 1000 + 2200; };
 
     const NetworkCommandResult result =
-        RunChange(session, folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"), "eth0", s);
+        RunChange(session, folder.vbsPath(), folder.vbsPath(),
+                  SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"), "eth0", s);
 
     EXPECT_EQ(result.change.outcome, ScriptOutcome::Unknown);
     EXPECT_GE(launcher.startedAt["getipconfig.vbs"], launcher.startedAt["setdhcp.vbs"] + 8000)
@@ -448,7 +452,8 @@ TEST(NetworkCommandWithRealScripts, AScriptOutlivingItsMarkerIsWaitedForBeforeTh
     settings.boundMs = 10000;
 
     const NetworkCommandResult result =
-        RunChange(session, folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"), "eth0", settings);
+        RunChange(session, folder.vbsPath(), folder.vbsPath(),
+                  SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"), "eth0", settings);
 
     EXPECT_EQ(result.change.outcome, ScriptOutcome::Unknown);
     EXPECT_EQ(result.readBack.outcome, ScriptOutcome::Succeeded);
@@ -460,3 +465,32 @@ TEST(NetworkCommandWithRealScripts, AScriptOutlivingItsMarkerIsWaitedForBeforeTh
 }
 
 } // namespace
+
+// Installed, the scripts stay in the program's read-only folder and write into the
+// user's folder: both scripts run from the one, their marker, output and lock are in the
+// other, and nothing is written beside the scripts.
+TEST(NetworkCommandWithRealScripts, ScriptsRunFromTheirFolderAndWriteIntoTheOutputFolder)
+{
+    ScriptFolder scripts("Programm/");
+    ScriptFolder output("Benutzer/");
+    scripts.writeScript("setdhcp.vbs", ": > \"$2ok\"\n");
+    scripts.writeScript("getipconfig.vbs", "printf 'IP-Adresse: 10.0.0.5\\r\\n' > \"$2$3\"\n: > \"$2ok\"\n");
+    ScriptSession session;
+    NetworkCommandSettings settings;
+    settings.boundMs = 10000;
+
+    const NetworkCommandResult result =
+        RunChange(session, scripts.vbsPath(), output.vbsPath(),
+                  SetDhcpScriptArguments(scripts.vbsPath(), output.vbsPath(), "eth0"), "eth0", settings);
+
+    EXPECT_EQ(result.change.outcome, ScriptOutcome::Succeeded);
+    EXPECT_EQ(result.readBack.outcome, ScriptOutcome::Succeeded);
+    EXPECT_EQ(result.output.lines, std::vector<std::string>{"IP-Adresse: 10.0.0.5"});
+    EXPECT_FALSE(result.failure.has_value());
+    EXPECT_FALSE(output.exists("ok"));
+    EXPECT_FALSE(output.exists("ip.txt"));
+    EXPECT_TRUE(output.exists(kFolderLockFile)) << "the lock belongs beside the output";
+    EXPECT_EQ(QDir(QString::fromStdString(scripts.vbsPath())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("getipconfig.vbs"), QStringLiteral("setdhcp.vbs")}))
+        << "written beside the scripts";
+}

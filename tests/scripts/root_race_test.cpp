@@ -120,7 +120,7 @@ protected:
         int refused = 0;
         for (int run = 0; run < runs; ++run) {
             try {
-                session->Start(vbsPath, GetIpConfigScriptArguments(vbsPath, "eth0"));
+                session->Start(vbsPath, GetIpConfigScriptArguments(vbsPath, vbsPath, "eth0"));
                 session->Wait(vbsPath, 2000, [] {});
             } catch (const ScriptError& error) {
                 ++refused;
@@ -189,7 +189,7 @@ TEST_P(ScriptOutlivesItsStarter, KeepsTheFolderLockedUntilItEnds)
         session.graceMs = 100;
         session.pauseMs = 0;
         try {
-            session.Start(vbs, SetDhcpScriptArguments(vbs, "eth0"));
+            session.Start(vbs, SetDhcpScriptArguments(vbs, vbs, "eth0"));
             session.Wait(vbs, GetParam().boundMs, [] {});
         } catch (const ScriptError&) {
         }
@@ -202,7 +202,7 @@ TEST_P(ScriptOutlivesItsStarter, KeepsTheFolderLockedUntilItEnds)
     second.rootRights = false;
     second.lockBoundMs = 10000;
     second.pauseMs = 0;
-    second.Start(vbs, GetIpConfigScriptArguments(vbs, "eth0"));
+    second.Start(vbs, GetIpConfigScriptArguments(vbs, vbs, "eth0"));
     second.Wait(vbs, 10000, [] {});
 
     std::ifstream file(log);

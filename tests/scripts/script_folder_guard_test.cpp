@@ -30,7 +30,10 @@ protected:
         folder.writeRecordingScript("getipconfig.vbs");
     }
 
-    std::vector<std::string> readBack() const { return GetIpConfigScriptArguments(folder.vbsPath(), "eth0"); }
+    std::vector<std::string> readBack() const
+    {
+        return GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0");
+    }
     std::string lockPath() const { return folder.path(kFolderLockFile); }
     // The wait for the marker of a real script needs real time; the wait for the lock does not.
     void runReadBack()
@@ -109,7 +112,7 @@ TEST_F(ScriptFolderGuard, AScriptGivenUpAtTheBoundKeepsTheFolderWhileItRuns)
 {
     switched.current = &SystemClock(); // the script really runs on
     folder.writeScript("setdhcp.vbs", "sleep 0.5\n: > \"$2ok\"\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     EXPECT_THROW(session.Wait(folder.vbsPath(), 50, [] {}), ScriptError);
     EXPECT_EQ(TryLockElsewhere(lockPath()), FolderLock::Attempt::Busy) << "its late marker would end another's wait";
 }
