@@ -1,6 +1,6 @@
-// The import of a discovery output with many adapters: the program keeps 30 and only
-// counts the rest, so 10,000 adapters should cost little more than one pass over the
-// list (a few milliseconds), and twice as many about twice that, not four times.
+// The import of a discovery output with many adapters: every adapter of the list is
+// stored (the window shows the first 30), so the cost grows with the list: 20,000
+// adapters should take about twice as long as 10,000, not four times.
 
 #include "adapters/adapter_import.h"
 

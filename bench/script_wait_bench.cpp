@@ -61,12 +61,15 @@ public:
     }
 
     std::string script() const { return window->VbsPath + kGetIpConfigScript; }
-    std::vector<std::string> arguments() const { return GetIpConfigScriptArguments(window->VbsPath, "eth0"); }
+    std::vector<std::string> arguments() const
+    {
+        return GetIpConfigScriptArguments(window->ScriptPath, window->VbsPath, "eth0");
+    }
 
     // One run as the commands do it: start, then wait for the marker.
     void run() const
     {
-        ScriptSession::Current().Start(window->VbsPath, arguments());
+        window->scriptSession().Start(window->VbsPath, arguments());
         window->WaitForScript();
     }
 

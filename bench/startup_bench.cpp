@@ -48,14 +48,12 @@ protected:
 
 int RunChild(int argc, char** argv, const std::string& which, const std::string& folder)
 {
-    // As the program's entry does: the library's reading starts before the application.
-    std::unique_ptr<LibraryReadAhead> readAhead = which == "tavolin" ? ReadTreeAhead(folder) : nullptr;
     QApplication app(argc, argv);
     ExitOnFirstPaint exitOnPaint;
     std::unique_ptr<QMainWindow> window;
     if (which == "tavolin") {
         ApplyLook();
-        window = std::make_unique<TFMain>(folder, std::move(readAhead));
+        window = std::make_unique<TFMain>(folder);
     } else {
         window = std::make_unique<QMainWindow>();
         if (which == "label")

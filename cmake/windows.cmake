@@ -13,7 +13,7 @@ add_compile_definitions(EDQUOT=10069)
 
 tavolin_sources(PLATFORM_SOURCES platform)
 add_library(tavolin_platform STATIC ${PLATFORM_SOURCES})
-target_include_directories(tavolin_platform PUBLIC ${PROJECT_SOURCE_DIR}/src/platform/ini/win)
+target_include_directories(tavolin_platform PUBLIC ${TAVOLIN_GENERATED_DIR} ${PROJECT_SOURCE_DIR}/src/platform/ini/win)
 target_link_libraries(tavolin_platform PUBLIC tavolin_settings Qt6::Core advapi32)
 
 # Qt's German catalogue of the host: the kit holds no translations.

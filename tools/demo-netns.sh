@@ -49,8 +49,10 @@ stop_namespace_processes() { # NETNS...
     for signal in TERM KILL; do
         pids=$(for name; do ip netns pids "$name" 2>/dev/null; done)
         [[ -z $pids ]] && return
+        # shellcheck disable=SC2086 # $pids is a list of process ids, one per word
         kill -s "$signal" $pids 2>/dev/null
         for ((tries = 0; tries < grace_tenths; tries++)); do
+            # shellcheck disable=SC2086 # as above
             kill -0 $pids 2>/dev/null || return
             sleep 0.1
         done
@@ -92,6 +94,7 @@ remove_stale_demos() {
 
 # Signals are ignored meanwhile: a second Ctrl+C or kill while it waits for the
 # namespace's processes to end must not leave the namespaces and the server behind.
+# shellcheck disable=SC2317 # reached through the traps
 cleanup() {
     trap - EXIT
     trap '' INT TERM HUP
@@ -102,6 +105,7 @@ cleanup() {
 child_runs() { [[ -n $child ]] && kill -0 "$child" 2>/dev/null; }
 
 # TERM and HUP end the command, with KILL when it ignores them for the grace period.
+# shellcheck disable=SC2317 # reached through the traps
 on_signal() { # EXIT-STATUS SIGNAL
     local tries
     if child_runs; then
@@ -114,6 +118,7 @@ on_signal() { # EXIT-STATUS SIGNAL
 }
 
 # INT goes on to the command, which decides: an interactive shell stays, a program ends.
+# shellcheck disable=SC2317 # reached through the traps
 on_interrupt() { child_runs && kill -INT "$child" 2>/dev/null; }
 
 # The command's own /etc is the host's under a private overlay, so nothing it writes
@@ -128,7 +133,7 @@ private_etc() { # WORK-DIR
 }
 
 make_namespaces() {
-    ip netns add "$ns" && ip netns add "$srv" || die "ip netns add ist hier nicht möglich"
+    { ip netns add "$ns" && ip netns add "$srv"; } || die "ip netns add ist hier nicht möglich"
 }
 
 # The veth pairs are created straight across the two namespaces, never on the host.

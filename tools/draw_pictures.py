@@ -3,7 +3,7 @@
 
 Six 16 x 16 toolbar and menu pictures (apply static, create, save, delete, DHCP,
 show configuration), each with a highlighted variant, and the application icon in
-48, 32 and 16 pixels. Every picture uses only the 16 standard VGA colours plus a
+16 to 256 pixels and as a scalable drawing (SVG). Every picture uses only the 16 standard VGA colours plus a
 transparent background. The highlighted variant brightens the dark colours, so a
 toolbar button lights up while the pointer is over it.
 
@@ -267,6 +267,27 @@ def app_icon(size):
     return c
 
 
+def app_icon_svg():
+    """The application icon as a scalable drawing, on the same 16 x 16 grid as app_icon."""
+    def rgb(colour):
+        return "#%02x%02x%02x" % PALETTE[colour]
+
+    def arrow(colour, y, tip, back):
+        d = 1 if tip > back else -1
+        return ('  <path d="M %g %g H %g" stroke="%s" stroke-width="1"/>\n'
+                '  <path d="M %g %g L %g %g L %g %g" stroke="%s" stroke-width="1" fill="none"/>\n'
+                % (back, y + 0.5, tip, rgb(colour), tip - 2 * d, y - 1.5, tip, y + 0.5, tip - 2 * d, y + 2.5,
+                   rgb(colour)))
+
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 16 16">\n'
+            '  <rect x="0.625" y="1.125" width="14.75" height="10.75" fill="%s" stroke="%s" stroke-width="0.25"/>\n'
+            '  <rect x="2" y="2.5" width="12" height="8" fill="%s"/>\n'
+            '  <rect x="6.5" y="12" width="3" height="1" fill="%s"/>\n'
+            '  <rect x="4.125" y="13.125" width="7.75" height="1.75" fill="%s" stroke="%s" stroke-width="0.25"/>\n'
+            % (rgb(SILVER), rgb(K), rgb(NAVY), rgb(GRAY), rgb(SILVER), rgb(K))
+            + arrow(YELLOW, 5, 12.5, 3.5) + arrow(AQUA, 8, 3.5, 12.5) + '</svg>\n')
+
+
 # ---- PNG output ----
 
 def png(canvas):
@@ -298,8 +319,11 @@ def main():
         canvas = draw()
         write(os.path.join(root, "pictures", name + ".png"), canvas)
         write(os.path.join(root, "pictures", name + "_hot.png"), canvas.brightened())
-    for size in (48, 32, 16):
+    # The window uses 16, 32 and 48; the desktop's menus and launchers take all of them.
+    for size in (256, 128, 64, 48, 32, 24, 22, 16):
         write(os.path.join(root, "icon", "tavolin_%d.png" % size), app_icon(size))
+    with open(os.path.join(root, "icon", "tavolin.svg"), "w") as out:
+        out.write(app_icon_svg())
 
 
 if __name__ == "__main__":

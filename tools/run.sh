@@ -13,9 +13,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/ensure-deps.sh
+tools/ensure-deps.sh run
 
-cmake --preset dev >/dev/null
+# Only the program: the tests and benchmarks (and their packages) are tools/test.sh's.
+cmake --preset dev -DBUILD_TESTING=OFF -DTAVOLIN_BENCH=OFF >/dev/null
 cmake --build --preset dev --target tavolin -j "$(nproc)"
 
 mkdir -p run/vbs
@@ -32,7 +33,8 @@ fi
 # As root the demo runs directly; otherwise through sudo, which may ask for a password.
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
-    as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,WAYLAND_DISPLAY,XDG_RUNTIME_DIR,QT_QPA_PLATFORM)
+    prompt="[sudo] the demo network namespace needs root; password for %u: "
+    as_root=(sudo -p "$prompt" "--preserve-env=DISPLAY,XAUTHORITY,WAYLAND_DISPLAY,XDG_RUNTIME_DIR,QT_QPA_PLATFORM")
     export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
 fi
 

@@ -24,6 +24,7 @@ if ! command -v xcompmgr >/dev/null; then
     echo "xcompmgr is not installed: the window's unpainted corners will look black" >&2
 fi
 export LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb
+# shellcheck disable=SC2016 # the inner shell expands the script's variables
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     if command -v xcompmgr >/dev/null; then
         xcompmgr & compositor=$!

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests.
+# Installs what is missing, checks the shell files and the C++ format, builds
+# everything and runs all tests.
 # With CI=true warnings are errors and tests that need root fail instead of skipping.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/ensure-deps.sh
+tools/ensure-deps.sh test
+tools/check-style.sh
 
 preset=dev
 [[ "${CI:-}" == "true" ]] && preset=ci

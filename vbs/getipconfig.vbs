@@ -1,7 +1,9 @@
 #!/bin/sh
 # getipconfig.vbs DESCRIPTION FOLDER OUTPUT
 # Writes the adapter's current IPv4 configuration as German lines "Name: Wert",
-# headed by the reason why the last change failed, if one is pending.
+# headed by the reason why the last change failed, if one is pending. Ends with
+# status 1 when the adapter does not exist or its configuration cannot be read; the
+# output then says so, so the reason still shows in the read-back.
 tv_libdir=$(dirname -- "$0")
 . "$tv_libdir/netlib.sh"
 tv_begin "$2"
@@ -10,10 +12,16 @@ tv_desc=$(tv_decode "$1")
 tv_out_open "$3"
 
 tv_pending=$(tv_error_file)
-[ -s "$tv_pending" ] && tv_out "$(cat "$tv_pending")"
+# Only a regular file is read: a FIFO or a device left under that name would hang the read.
+[ -f "$tv_pending" ] && [ -s "$tv_pending" ] && tv_out "$(cat -- "$tv_pending")"
 tv_out "Adapter: $tv_desc"
+tv_status=0
 if ! tv_if=$(tv_iface_of "$tv_desc"); then
     tv_out "Fehler: Adapter nicht gefunden"
+    tv_status=1
+elif ! ip -4 -o addr show dev "$tv_if" >/dev/null 2>&1; then
+    tv_out "Fehler: Konfiguration des Adapters nicht lesbar"
+    tv_status=1
 else
     if tv_nm_manages "$tv_if"; then
         tv_nm=yes
@@ -40,3 +48,4 @@ else
 fi
 tv_out_publish
 rm -f "$tv_pending"
+exit "$tv_status"

@@ -56,6 +56,8 @@ tv_write_file() { # NAME TEXT
 # A script that could not create it ends with a failure status as well.
 tv_finish() {
     tv_status=$?
+    # The interface's lock file goes while it is still held (see tv_lock_interface).
+    [ -z "${tv_iflock:-}" ] || rm -f -- "$tv_iflock"
     [ -n "$tv_out_u8" ] && rm -f -- "$tv_out_u8" "$tv_out_tmp"
     if [ -n "$tv_folder" ]; then
         tv_m=$(tv_new_temp ok) && tv_put_in_place "$tv_m" ok ||
@@ -145,6 +147,7 @@ tv_ip_to_int() {
     case $1 in *[!0-9.]* | *..* | .* | *. | '') return 1 ;; esac
     tv_saved_ifs=$IFS
     IFS=.
+    # shellcheck disable=SC2086 # split at the dots
     set -- $1
     IFS=$tv_saved_ifs
     [ $# -eq 4 ] || return 1
@@ -255,12 +258,23 @@ tv_root() { [ "$(id -u)" -eq 0 ]; }
 
 # Changes of one interface run one after the other on this computer: two at once
 # leave two static addresses or two DHCP clients. The lock is held on descriptor 9
-# until the script ends; the DHCP client started meanwhile must not inherit it.
+# until the script ends; the DHCP client started meanwhile must not inherit it. Its
+# file is removed at the end while still held, so none stays behind; a waiter that
+# then gets the removed file sees that the name no longer leads to it and takes the
+# lock again on the file the name has now.
 tv_lock_interface() { # IF
     command -v flock >/dev/null || tv_fail "flock fehlt (Paket util-linux)"
-    { exec 9>>"$tv_run/tavolin.$(tv_netns_id).$1.lock"; } 2>/dev/null ||
-        tv_fail "kann die Sperre für $1 in $tv_run nicht anlegen"
-    flock -w 30 9 || tv_fail "eine andere Änderung von $1 läuft seit 30 s noch; nichts geändert"
+    tv_lockfile=$tv_run/tavolin.$(tv_netns_id).$1.lock
+    tv_tries=0
+    while :; do
+        { exec 9>>"$tv_lockfile"; } 2>/dev/null ||
+            tv_fail "kann die Sperre für $1 in $tv_run nicht anlegen"
+        flock -w 30 9 || tv_fail "eine andere Änderung von $1 läuft seit 30 s noch; nichts geändert"
+        [ "$(stat -L -c %d:%i /dev/fd/9 2>/dev/null)" = "$(stat -L -c %d:%i "$tv_lockfile" 2>/dev/null)" ] && break
+        tv_tries=$((tv_tries + 1))
+        [ "$tv_tries" -lt 100 ] || tv_fail "die Sperre für $1 in $tv_run wechselt ständig; nichts geändert"
+    done
+    tv_iflock=$tv_lockfile
 }
 
 # In a named namespace /etc is the host's: its /etc/resolv.conf is the namespace's own
@@ -331,6 +345,7 @@ tv_running() { # PID...
 
 tv_stop_dhcp() { # IF
     tv_pids=$(tv_dhcp_pids "$1")
+    # shellcheck disable=SC2086 # $tv_pids is a list of process ids, one per word
     if [ -n "$tv_pids" ]; then
         kill $tv_pids 2>/dev/null
         tv_i=0
@@ -343,6 +358,10 @@ tv_stop_dhcp() { # IF
     rm -f "$(tv_state_file dhclient "$1").pid" "$(tv_state_file udhcpc "$1").pid"
 }
 
+# The client outlives the script, so it gets neither the interface's lock (9) nor the
+# script folder's lock that the program hands on (6): both would stay held for as long
+# as the client runs. udhcpc keeps the script's folder (5), which names its event
+# script as /dev/fd/5/udhcpc-event.sh.
 tv_start_dhcp() { # IF: starts a detached client that keeps trying
     tv_client=${TAVOLIN_DHCP_CLIENT:-}
     [ -n "$tv_client" ] || { command -v dhclient >/dev/null && tv_client=dhclient; } || tv_client=udhcpc
@@ -351,11 +370,12 @@ tv_start_dhcp() { # IF: starts a detached client that keeps trying
     case $tv_client in
         dhclient)
             dhclient -nw -pf "$tv_pidfile" -lf "$(tv_state_file dhclient "$1").leases" "$1" \
-                </dev/null >/dev/null 2>&1 9>&- || tv_fail "dhclient konnte nicht gestartet werden"
+                </dev/null >/dev/null 2>&1 9>&- 6>&- 5>&- || tv_fail "dhclient konnte nicht gestartet werden"
             ;;
         udhcpc)
+            # shellcheck disable=SC2154 # tv_libdir is set by the script that sources this file
             setsid udhcpc -f -i "$1" -p "$tv_pidfile" -s "$tv_libdir/udhcpc-event.sh" \
-                </dev/null >/dev/null 2>&1 9>&- &
+                </dev/null >/dev/null 2>&1 9>&- 6>&- &
             ;;
         *) tv_fail "unbekannter DHCP-Client: $tv_client" ;;
     esac
@@ -403,6 +423,7 @@ tv_resolv_kind() {
 tv_set_dns() { # IF "SERVERS": per link where the system keeps them so, else in /etc/resolv.conf
     case $(tv_resolv_kind) in
         resolved)
+            # shellcheck disable=SC2086 # $2 is a list of addresses, one per word
             if [ -n "$2" ]; then resolvectl dns "$1" $2; else resolvectl revert "$1"; fi
             ;;
         resolvconf)
@@ -423,6 +444,7 @@ tv_set_dns() { # IF "SERVERS": per link where the system keeps them so, else in 
 }
 
 tv_get_dns() { # IF, the servers separated by ", "
+    # shellcheck disable=SC2020 # the tr turns blanks and line ends alike into one line end
     if [ "$(tv_resolv_kind)" = resolved ]; then
         resolvectl dns "$1" 2>/dev/null | sed 's/^[^:]*: *//'
     else

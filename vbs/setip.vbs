@@ -32,7 +32,7 @@ tv_ip=$(tv_int_to_ip "$tv_ipn")
 tv_gw=
 if [ -n "$tv_gw_text" ]; then
     tv_gwn=$(tv_ip_to_int "$tv_gw_text") || tv_fail "ungültiges Gateway: „$tv_gw_text“"
-    [ $((tv_gwn & tv_maskn)) -eq "$tv_net" ] && [ "$tv_gwn" -ne "$tv_ipn" ] ||
+    { [ $((tv_gwn & tv_maskn)) -eq "$tv_net" ] && [ "$tv_gwn" -ne "$tv_ipn" ]; } ||
         tv_fail "Gateway $tv_gw_text liegt nicht im Subnetz $(tv_int_to_ip "$tv_net")/$tv_prefix"
     # The kernel refuses a route via the broadcast address only after the address has
     # changed; the network address is no computer's either.

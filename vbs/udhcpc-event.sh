@@ -2,6 +2,7 @@
 # Event script for udhcpc, started by setdhcp.vbs. Unlike a stock script it gives
 # the address the lease's lifetime, so the kernel marks it dynamic and drops it when
 # the lease runs out.
+# shellcheck disable=SC2154 # udhcpc passes interface, ip and subnet in the environment
 tv_libdir=$(dirname -- "$0")
 . "$tv_libdir/netlib.sh"
 

@@ -10,8 +10,8 @@
 namespace {
 
 // A file date keeps the year as an offset from 1980 in seven bits.
-constexpr int firstFileDateYear = 1980;
-constexpr int lastFileDateYear = 1980 + 127;
+constexpr int kFirstFileDateYear = 1980;
+constexpr int kLastFileDateYear = 1980 + 127;
 
 // Owns a locale object for the LC_TIME category only.
 class TimeLocale {
@@ -55,7 +55,7 @@ std::tm FileDateOf(const std::string& path)
     if (localtime_r(&info.st_mtime, &local) == nullptr)
         throw DateEncodeError();
     const int year = local.tm_year + 1900;
-    if (year < firstFileDateYear || year > lastFileDateYear)
+    if (year < kFirstFileDateYear || year > kLastFileDateYear)
         throw DateEncodeError();
     local.tm_sec -= local.tm_sec % 2;
     return local;

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
+#include "library/config_keys.h"
 #include "platform/ini/ini_file.h"
 
-std::string AdapterSection(int n)
-{
-    return kAdapterSectionPrefix + std::to_string(n);
-}
+using namespace ConfigKeys;
 
 std::vector<std::string> ReadAdapterDescriptions(const IniFile& file)
 {
     std::vector<std::string> descriptions;
     for (int n = 1; n <= kMaxAdapters; ++n) {
-        std::string description = file.ReadString(AdapterSection(n), kDescriptionKey, "");
+        std::string description = file.ReadString(AdapterSection(n), Beschreibung, "");
         if (description.empty())
             break;
         descriptions.push_back(std::move(description));
@@ -25,7 +23,7 @@ int ReadChosenAdapter(const IniFile& file, int count)
 {
     if (count <= 0)
         return -1;
-    return std::clamp(file.ReadInteger(kOptionsSection, kChosenAdapterKey, 0), -1, count - 1);
+    return std::clamp(file.ReadInteger(Optionen, Standardadapter, 0), -1, count - 1);
 }
 
 std::string AdapterCaption(const std::string& description)

@@ -7,17 +7,10 @@
 class IniFile;
 
 // The adapter file of a computer: sections "Adapter1", "Adapter2", ... with
-// "Beschreibung" and "MAC", and "Optionen" / "Standardadapter" for the chosen item.
+// "Beschreibung" and "MAC", and "Optionen" / "Standardadapter" for the chosen item
+// (the names in library/config_keys.h).
 inline constexpr int kMaxAdapters = 30;           // slots of the adapter list
 inline constexpr std::size_t kCaptionLength = 35; // characters of a radio item's text
-inline constexpr const char* kAdapterSectionPrefix = "Adapter";
-inline constexpr const char* kDescriptionKey = "Beschreibung";
-inline constexpr const char* kMacKey = "MAC";
-inline constexpr const char* kOptionsSection = "Optionen";
-inline constexpr const char* kChosenAdapterKey = "Standardadapter";
-
-// "Adapter" + n, n counted from 1.
-std::string AdapterSection(int n);
 
 // The descriptions from "Adapter1" on, up to the first missing or empty one and at
 // most kMaxAdapters; later sections are not read.

@@ -1,20 +1,18 @@
 #include "adapters/adapter_import.h"
 
+#include <algorithm>
+
 #include "adapters/adapter_file.h"
+#include "library/config_keys.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 
 namespace {
 
-int CountRemainingAdapters(TextFileReader& list)
+std::string WithoutNul(std::string value)
 {
-    int count = 0;
-    while (!list.AtEnd()) {
-        if (!list.ReadLine().empty())
-            ++count;
-        list.ReadLine(); // its MAC address
-    }
-    return count;
+    value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+    return value;
 }
 
 } // namespace
@@ -26,12 +24,11 @@ AdapterImportCount ImportAdapterList(const std::string& listPath, const std::str
     AdapterImportCount count;
     {
         IniTransaction transaction(file);
-        while (count.written < kMaxAdapters && !list.AtEnd()) {
-            const std::string section = AdapterSection(++count.written);
-            file.WriteString(section, kDescriptionKey, list.ReadLine());
-            file.WriteString(section, kMacKey, list.ReadLine());
+        while (!list.AtEnd()) {
+            const std::string section = ConfigKeys::AdapterSection(++count.written);
+            file.WriteString(section, ConfigKeys::Beschreibung, WithoutNul(list.ReadLine()));
+            file.WriteString(section, ConfigKeys::MAC, WithoutNul(list.ReadLine()));
         }
-        count.leftOut = CountRemainingAdapters(list);
         list.Close();
         if (count.written > 0)
             transaction.Commit();

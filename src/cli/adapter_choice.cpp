@@ -34,7 +34,8 @@ AdapterChoice ByName(const std::vector<std::string>& descriptions, const std::st
     }
     if (matches.empty()) {
         for (std::size_t slot = 0; slot < descriptions.size(); ++slot) {
-            if (InterfaceName(descriptions[slot]) == request)
+            const std::string name = InterfaceName(descriptions[slot]);
+            if (!name.empty() && name == request) // a description without "(name)" has no interface name
                 matches.push_back(static_cast<int>(slot));
         }
     }

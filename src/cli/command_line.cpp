@@ -9,6 +9,8 @@ QString Tr(const char* text)
     return QCoreApplication::translate("Kommandozeile", text);
 }
 
+const QString kEndOfOptions = QStringLiteral("--");
+
 class Parser {
 public:
     explicit Parser(const QStringList& arguments) : m_arguments(arguments) {}
@@ -17,10 +19,13 @@ public:
     {
         while (m_next < m_arguments.size() && m_error.isEmpty()) {
             if (ReadArgument())
-                return m_line; // --help
+                return m_line; // --help, --version
         }
         if (m_error.isEmpty() && !m_hasCommand)
             m_error = Tr("Kein Befehl angegeben.");
+        if (m_error.isEmpty() && m_line.format != CommandLine::Format::Text &&
+            m_line.command != CommandLine::Command::List && m_line.command != CommandLine::Command::Show)
+            m_error = Tr("Die Option --format gilt nur für --list und --show.");
         if (!m_error.isEmpty()) {
             error.message = m_error;
             return std::nullopt;
@@ -29,18 +34,33 @@ public:
     }
 
 private:
-    // Returns true when the help was asked for.
+    // Returns true when the help or the version was asked for.
     bool ReadArgument()
     {
         const QString argument = m_arguments.at(m_next++);
+        if (m_operandsOnly) {
+            Fail(Tr("Unerwartetes Argument „%1“.").arg(argument));
+            return false;
+        }
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
             m_line = CommandLine{};
             return true;
         }
-        if (argument == QStringLiteral("--adapter"))
+        if (argument == QStringLiteral("--version")) {
+            m_line = CommandLine{};
+            m_line.command = CommandLine::Command::Version;
+            return true;
+        }
+        if (argument == kEndOfOptions)
+            m_operandsOnly = true;
+        else if (argument == QStringLiteral("--adapter"))
             ReadAdapter(TakeValue(argument));
         else if (argument.startsWith(QStringLiteral("--adapter=")))
             ReadAdapter(argument.mid(10));
+        else if (argument == QStringLiteral("--format"))
+            ReadFormat(TakeValue(argument));
+        else if (argument.startsWith(QStringLiteral("--format=")))
+            ReadFormat(argument.mid(9));
         else if (argument == QStringLiteral("--list"))
             SetCommand(CommandLine::Command::List, argument);
         else if (argument == QStringLiteral("--dhcp"))
@@ -58,6 +78,10 @@ private:
 
     void ReadApply(const QString& option)
     {
+        if (m_next < m_arguments.size() && m_arguments.at(m_next) == kEndOfOptions) {
+            ++m_next;
+            m_operandsOnly = true;
+        }
         const qsizetype left = m_arguments.size() - m_next;
         if (left < 2) {
             Fail(left == 0 ? Tr("Zu --apply fehlen KNOTEN und EINTRAG.")
@@ -76,7 +100,27 @@ private:
             return;
         if (m_line.adapter)
             Fail(Tr("Die Option --adapter ist mehrfach angegeben."));
+        // An empty variable in a calling script must never pick an adapter.
+        if (value->trimmed().isEmpty())
+            Fail(Tr("Der Wert von --adapter ist leer."));
         m_line.adapter = *value;
+    }
+
+    void ReadFormat(const std::optional<QString>& value)
+    {
+        if (!value)
+            return;
+        if (m_hasFormat)
+            Fail(Tr("Die Option --format ist mehrfach angegeben."));
+        m_hasFormat = true;
+        if (*value == QStringLiteral("text"))
+            m_line.format = CommandLine::Format::Text;
+        else if (*value == QStringLiteral("tsv"))
+            m_line.format = CommandLine::Format::Tsv;
+        else if (*value == QStringLiteral("json"))
+            m_line.format = CommandLine::Format::Json;
+        else
+            Fail(Tr("Unbekanntes Format „%1“ (möglich sind text, tsv und json).").arg(*value));
     }
 
     std::optional<QString> TakeValue(const QString& option)
@@ -109,6 +153,8 @@ private:
     qsizetype m_next = 0;
     CommandLine m_line;
     bool m_hasCommand = false;
+    bool m_hasFormat = false;
+    bool m_operandsOnly = false; // after "--"
     QString m_commandOption;
     QString m_error;
 };

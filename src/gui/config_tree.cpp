@@ -1,12 +1,12 @@
 #include "gui/config_tree.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
-#include <memory>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int Indent = 19;
-constexpr int InnerBorder = 2;
+constexpr int kIndent = 19;
+constexpr int kInnerBorder = 2;
 
 // Hot tracking: the item under the mouse pointer shows underlined in the highlight
 // colour, as the platform's tree does.
@@ -46,21 +46,12 @@ bool TextLess(const QString& a, const QString& b)
     }
 }
 
-// A node item made ahead, deleted with it unless taken.
-class NodeItems final : public MadeNode {
-public:
-    explicit NodeItems(QTreeWidgetItem* item) : m_item(item) {}
-    ~NodeItems() override { delete m_item; }
-    NodeItems(const NodeItems&) = delete;
-    NodeItems& operator=(const NodeItems&) = delete;
-
-    QTreeWidgetItem* Release() { return std::exchange(m_item, nullptr); }
-
-private:
-    QTreeWidgetItem* m_item;
-};
-
 } // namespace
+
+QString ShownTitle(const std::string& title, bool entry)
+{
+    return entry && title.empty() ? QCoreApplication::translate("ConfigTree", "(ohne Titel)") : FromAnsi(title);
+}
 
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
 {
@@ -73,21 +64,8 @@ QTreeWidgetItem* MakeNodeItem(LibraryNode&& node)
     return nodeItem;
 }
 
-std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder)
-{
-    return ReadLibraryAhead(programFolder, [](LibraryNode&& node) -> std::unique_ptr<MadeNode> {
-        return std::make_unique<NodeItems>(MakeNodeItem(std::move(node)));
-    });
-}
-
-QTreeWidgetItem* TakeNodeItem(MadeNode& made)
-{
-    auto* items = dynamic_cast<NodeItems*>(&made);
-    return items ? items->Release() : nullptr;
-}
-
 ConfigItem::ConfigItem(const QString& text, Tdaten record)
-    : QTreeWidgetItem(QStringList{text}, Type), m_record(std::move(record))
+    : QTreeWidgetItem(QStringList{text}, kType), m_record(std::move(record))
 {
     setFlags(flags() | Qt::ItemIsEditable);
 }
@@ -101,7 +79,13 @@ QVariant ConfigItem::data(int column, int role) const
 {
     // The hint shows the whole title; the tree shows it only when it cuts the title.
     if (role == Qt::ToolTipRole)
-        return QTreeWidgetItem::data(column, Qt::DisplayRole);
+        return data(column, Qt::DisplayRole);
+    if (role == Qt::DisplayRole && column == 0 && !m_record.Entry.empty()) {
+        const QVariant text = QTreeWidgetItem::data(column, Qt::EditRole);
+        if (text.toString().isEmpty())
+            return ShownTitle({}, true);
+        return text;
+    }
     return QTreeWidgetItem::data(column, role);
 }
 
@@ -135,14 +119,14 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
-    setIndentation(Indent);
+    setIndentation(kIndent);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked); // a second click on the selected item
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setItemDelegate(new HotTrackingDelegate(this));
-    setViewportMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
+    setViewportMargins(kInnerBorder, kInnerBorder, kInnerBorder, kInnerBorder);
     setUniformRowHeights(true);
     // A selected child hidden by collapsing its node would stay the target of Ctrl+T
     // unseen; the selection moves to the node, as the platform's tree does.
@@ -158,8 +142,13 @@ ConfigTree::ConfigTree(QWidget* parent) : QTreeWidget(parent)
 
 const Tdaten* ConfigTree::record(const QTreeWidgetItem* item)
 {
-    const auto* configItem = item && item->type() == ConfigItem::Type ? static_cast<const ConfigItem*>(item) : nullptr;
+    const auto* configItem = item && item->type() == ConfigItem::kType ? static_cast<const ConfigItem*>(item) : nullptr;
     return configItem ? &configItem->record() : nullptr;
+}
+
+std::string ConfigTree::title(const QTreeWidgetItem* item)
+{
+    return ToAnsi(item->data(0, Qt::EditRole).toString());
 }
 
 QTreeWidgetItem* ConfigTree::selectedItem() const
@@ -271,14 +260,16 @@ void ConfigTree::commitData(QWidget* editor)
     if (!item)
         return;
     const QString text = lineEdit->text();
-    m_committing = true;
-    const bool accepted = !editedHandler || editedHandler(item, text);
-    m_committing = false;
-    item = itemFromIndex(m_editedIndex); // the handler may have rebuilt the tree
-    if (!accepted || !item)
+    if (!editedHandler) {
+        item->setText(0, text);
+        sortAll();
         return;
-    item->setText(0, text);
-    sortAll();
+    }
+    m_committing = true;
+    const bool accepted = editedHandler(item, text);
+    m_committing = false;
+    if (accepted)
+        sortAll();
 }
 
 void ConfigTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

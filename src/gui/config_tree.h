@@ -3,18 +3,22 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "library/library_read_ahead.h"
 #include "library/library_reader.h"
 #include "library/tdaten.h"
 
+// The text the tree shows for a title (Windows-1252 bytes): the title itself, or
+// "(ohne Titel)" for an entry whose title is empty, so the entry can be seen, clicked,
+// renamed and deleted.
+QString ShownTitle(const std::string& title, bool entry);
+
 // A tree item that owns the record of its node or entry and sorts by its text in
-// the tree's order (AnsiCompare).
+// the tree's order (AnsiCompare). Its text is the title as the file holds it; an empty
+// entry title shows as ShownTitle gives it, and edits start from the empty title.
 class ConfigItem final : public QTreeWidgetItem {
 public:
-    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
     ConfigItem(const QString& text, Tdaten record);
 
@@ -28,14 +32,8 @@ private:
 };
 
 // The item of a node with the items of its entries, in the node's order, not yet in
-// any tree. Touches nothing shared, so it may be made on any thread.
+// any tree.
 QTreeWidgetItem* MakeNodeItem(LibraryNode&& node);
-// Starts reading the library of the program folder ahead, its node items made as they
-// are read (see LibraryReadAhead); null when no thread can be started.
-std::unique_ptr<LibraryReadAhead> ReadTreeAhead(const std::string& programFolder);
-// The node item such a read ahead made, for the caller to own; nullptr for what another
-// read ahead made.
-QTreeWidgetItem* TakeNodeItem(MadeNode& made);
 
 // The configuration tree: two levels, kept sorted by text (also after an in-place
 // edit), titles editable in place.
@@ -44,8 +42,8 @@ QTreeWidgetItem* TakeNodeItem(MadeNode& made);
 // ends in the click handler after the tree has handled the press, never keyboard
 // navigation. Edited: the end of an in-place edit other than by Escape, also with
 // the text unchanged, calls the edited handler with the item and the new text
-// before the item takes the text; when the handler returns false (it failed), the
-// item keeps its old text.
+// (the handler gives the item its new text, if any); when the handler returns true,
+// the tree sorts again. Without a handler the item takes the text as typed.
 class ConfigTree final : public QTreeWidget {
     Q_OBJECT
 
@@ -57,6 +55,8 @@ public:
 
     // The record of an item, or nullptr when the item is null or carries none.
     static const Tdaten* record(const QTreeWidgetItem* item);
+    // The title of an item with a record, as Windows-1252 bytes.
+    static std::string title(const QTreeWidgetItem* item);
 
     // The selected item, or nullptr when none is selected.
     QTreeWidgetItem* selectedItem() const;

@@ -5,69 +5,158 @@
 #include <QLabel>
 #include <QTreeWidgetItemIterator>
 #include <stdexcept>
+#include <vector>
 
 #include "gui/tfmain.h"
 #include "platform/code_page.h"
 
 namespace {
 
+constexpr int ProgressPanel = 1;
+
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("TFMain", text);
 }
 
-QTreeWidgetItem* FindByTitle(const ConfigTree& tree, const LibraryOperations::ShownItem& item, bool anySection)
+QString NeedsCurrentText()
 {
-    const QString title = FromAnsi(item.Title);
-    for (QTreeWidgetItemIterator it(const_cast<ConfigTree*>(&tree)); *it; ++it) {
-        const Tdaten* record = ConfigTree::record(*it);
-        if (!record || record->Entry.empty() != item.Entry.empty() || (*it)->text(0) != title)
-            continue;
-        if (anySection || record->Section == item.Section)
-            return *it;
-    }
-    return nullptr;
+    return Tr("Bitte zuerst einen Knoten oder Eintrag anklicken.");
 }
 
-QTreeWidgetItem* FindAgain(const ConfigTree& tree, const LibraryOperations::ShownItem& item)
+const std::string& NoText()
 {
-    if (QTreeWidgetItem* found = FindByTitle(tree, item, false))
-        return found;
-    // A deletion elsewhere moves the last node into the deleted node's letter.
-    return item.Entry.empty() ? FindByTitle(tree, item, true) : nullptr;
+    static const std::string empty;
+    return empty;
+}
+
+// Every tree item that shows `item`: wherever it stands (anyPlace), or exactly there.
+std::vector<QTreeWidgetItem*> ItemsShowing(const ConfigTree& tree, const ShownItem& item, bool anyPlace)
+{
+    std::vector<QTreeWidgetItem*> found;
+    for (QTreeWidgetItemIterator it(const_cast<ConfigTree*>(&tree)); *it; ++it) {
+        const Tdaten* record = ConfigTree::record(*it);
+        if (!record || record->Entry.empty() != item.IsNode())
+            continue;
+        if (!anyPlace && (record->Section != item.Record.Section || record->Entry != item.Record.Entry))
+            continue;
+        const ShownItem shown = ShownItemOf(**it);
+        if (anyPlace ? SameContent(shown, item) : shown == item)
+            found.push_back(*it);
+    }
+    return found;
+}
+
+void ShowInPanel(TFMain& window, const ShownItem& item)
+{
+    window.Hinweis->setText(FromAnsi(item.Record.Hinweis));
+    window.IPbox->setTitle(Tr("IP-Konfiguration (%1)").arg(ShownTitle(item.Title, !item.IsNode())));
+}
+
+QString ChangedMessage(const ShownItem& item, bool foundAgain)
+{
+    QString message;
+    if (foundAgain)
+        message = item.IsNode() ? Tr("Der Knoten „%1“ wurde inzwischen anderswo geändert oder verschoben; es wurde "
+                                     "nichts geändert. Die Liste ist neu geladen, bitte versuchen Sie es noch einmal")
+                                : Tr("Der Eintrag „%1“ wurde inzwischen anderswo geändert oder verschoben; es wurde "
+                                     "nichts geändert. Die Liste ist neu geladen, bitte versuchen Sie es noch einmal");
+    else
+        message = item.IsNode() ? Tr("Der Knoten „%1“ wurde inzwischen anderswo geändert, verschoben oder gelöscht; "
+                                     "es wurde nichts geändert. Die Liste ist neu geladen, doch der Knoten ist darin "
+                                     "nicht eindeutig wiederzufinden: bitte klicken Sie ihn an")
+                                : Tr("Der Eintrag „%1“ wurde inzwischen anderswo geändert, verschoben oder gelöscht; "
+                                     "es wurde nichts geändert. Die Liste ist neu geladen, doch der Eintrag ist darin "
+                                     "nicht eindeutig wiederzufinden: bitte klicken Sie ihn an");
+    return message.arg(ShownTitle(item.Title, !item.IsNode()));
 }
 
 } // namespace
 
-LibraryOperations::ShownItem CurrentItem(const TFMain& window)
+const std::string& CurrentItem::CurSection() const
 {
-    return {window.CurSection, window.CurEntry, window.CurTitle};
+    return m_shown ? m_shown->Record.Section : NoText();
+}
+
+const std::string& CurrentItem::CurEntry() const
+{
+    return m_shown ? m_shown->Record.Entry : NoText();
+}
+
+const std::string& CurrentItem::CurTitle() const
+{
+    return m_shown ? m_shown->Title : NoText();
+}
+
+void CurrentItem::FollowRename(const ShownItem& before, const ShownItem& after)
+{
+    if (!m_shown || m_shown->Record.Section != before.Record.Section)
+        return;
+    if (*m_shown == before) {
+        m_shown = after;
+        return;
+    }
+    // An entry of the current node: the node's record holds the entries' titles.
+    if (!m_shown->IsNode() || before.IsNode())
+        return;
+    const auto number = static_cast<std::size_t>(std::stoul(before.Record.Entry));
+    if (number < m_shown->EntryTitles.size() && m_shown->EntryTitles[number] == before.Title)
+        m_shown->EntryTitles[number] = after.Title;
+}
+
+ShownItem ShownItemOf(const QTreeWidgetItem& item)
+{
+    LibraryItem shown{ConfigTree::title(&item), *ConfigTree::record(&item)};
+    if (!shown.Record.Entry.empty())
+        return ShownEntry(shown);
+    LibraryNode node{std::move(shown), {}};
+    for (int child = 0; child < item.childCount(); ++child) {
+        const QTreeWidgetItem* entry = item.child(child);
+        node.Entries.push_back({ConfigTree::title(entry), *ConfigTree::record(entry)});
+    }
+    return ShownNode(node);
 }
 
 void MakeCurrent(TFMain& window, QTreeWidgetItem* item)
 {
-    const Tdaten* record = ConfigTree::record(item);
-    if (!record) {
+    if (!ConfigTree::record(item)) {
         ClearCurrent(window);
         return;
     }
     window.tree->selectItem(item);
-    window.Hinweis->setText(FromAnsi(record->Hinweis));
-    window.IPbox->setTitle(Tr("IP-Konfiguration (%1)").arg(item->text(0)));
-    window.CurTitle = ToAnsi(item->text(0));
-    window.CurSection = record->Section;
-    window.CurEntry = record->Entry;
+    window.Current.Set(ShownItemOf(*item));
+    ShowInPanel(window, *window.Current.Shown());
+    // The request to click an item is answered.
+    if (window.Status->panelText(ProgressPanel) == NeedsCurrentText())
+        window.Status->setPanelText(ProgressPanel, QString());
+}
+
+void MakeCurrent(TFMain& window, const ShownItem& item)
+{
+    const std::vector<QTreeWidgetItem*> found = ItemsShowing(*window.tree, item, false);
+    if (found.size() == 1) {
+        MakeCurrent(window, found.front());
+        return;
+    }
+    window.tree->selectItem(nullptr);
+    window.Current.Set(item);
+    ShowInPanel(window, item);
 }
 
 void ClearCurrent(TFMain& window)
 {
     window.tree->selectItem(nullptr);
-    window.ClearFields();
     window.Hinweis->clear();
     window.IPbox->setTitle(Tr("IP-Konfiguration"));
-    window.CurSection.clear();
-    window.CurEntry.clear();
-    window.CurTitle.clear();
+    window.Current.Clear();
+}
+
+bool RequireCurrent(TFMain& window)
+{
+    if (window.Current.Shown())
+        return true;
+    window.Status->setPanelText(ProgressPanel, NeedsCurrentText());
+    return false;
 }
 
 void ReloadAndReselect(TFMain& window)
@@ -82,27 +171,15 @@ void ReloadAndReselect(TFMain& window)
     window.treeClick();
 }
 
-void ReportItemChanged(TFMain& window, const LibraryOperations::ShownItem& item)
+void ReportItemChanged(TFMain& window, const ShownItem& item)
 {
     window.LoadTree();
-    QTreeWidgetItem* found = FindAgain(*window.tree, item);
-    if (found)
-        MakeCurrent(window, found);
+    const std::vector<QTreeWidgetItem*> found = ItemsShowing(*window.tree, item, true);
+    if (found.size() == 1)
+        MakeCurrent(window, found.front());
     else
         ClearCurrent(window);
-    const bool node = item.Entry.empty();
-    QString message;
-    if (found)
-        message = node ? Tr("Der Knoten „%1“ wurde inzwischen anderswo geändert oder verschoben; es wurde nichts "
-                            "geändert. Die Liste ist neu geladen, bitte versuchen Sie es noch einmal")
-                       : Tr("Der Eintrag „%1“ wurde inzwischen anderswo geändert oder verschoben; es wurde nichts "
-                            "geändert. Die Liste ist neu geladen, bitte versuchen Sie es noch einmal");
-    else
-        message = node ? Tr("Der Knoten „%1“ wurde inzwischen anderswo umbenannt oder gelöscht; es wurde nichts "
-                            "geändert. Die Liste ist neu geladen")
-                       : Tr("Der Eintrag „%1“ wurde inzwischen anderswo umbenannt oder gelöscht; es wurde nichts "
-                            "geändert. Die Liste ist neu geladen");
-    throw std::runtime_error(message.arg(FromAnsi(item.Title)).toStdString());
+    throw std::runtime_error(ChangedMessage(item, found.size() == 1).toStdString());
 }
 
 void RefuseText(LibraryTexts::Problem problem, const std::string& text)
@@ -120,10 +197,6 @@ void RefuseText(LibraryTexts::Problem problem, const std::string& text)
         message = Tr("Der Titel „%1“ kann nicht gespeichert werden: config.ini liest „*“ als Zeichen für einen "
                      "fehlenden Eintrag, der Titel würde verschwinden")
                       .arg(FromAnsi(text));
-        break;
-    case Problem::EmptyEntryTitle:
-        message = Tr("Ein Eintrag braucht einen Titel: ein leerer Titel würde den Eintrag und alle folgenden "
-                     "Einträge des Knotens verbergen");
         break;
     }
     throw std::runtime_error(message.toStdString());

@@ -36,5 +36,7 @@ void ApplyLook()
     QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
     QApplication::setWindowIcon(ApplicationIcon());
+    // The desktop entry's name: Wayland desktops find the window's icon and name through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavolin"));
     InstallQtGermanTexts();
 }

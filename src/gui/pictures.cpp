@@ -15,11 +15,11 @@ static void LoadResources()
 
 namespace {
 
-constexpr std::array<const char*, PictureCount> PictureNames = {
+constexpr std::array<const char*, PictureCount> kPictureNames = {
     "apply_static", "create", "save", "delete", "dhcp", "show_config",
 };
 
-constexpr std::array<int, 3> IconSizes = {48, 32, 16};
+constexpr std::array<int, 3> kIconSizes = {48, 32, 16};
 
 QString PicturePath(const char* name, bool highlighted)
 {
@@ -33,7 +33,7 @@ QList<QPixmap> Pictures(bool highlighted)
 {
     LoadResources();
     QList<QPixmap> pictures;
-    for (const char* name : PictureNames)
+    for (const char* name : kPictureNames)
         pictures.append(QPixmap(PicturePath(name, highlighted)));
     return pictures;
 }
@@ -51,7 +51,7 @@ QIcon ApplicationIcon()
 {
     LoadResources();
     QIcon icon;
-    for (int size : IconSizes)
+    for (int size : kIconSizes)
         icon.addFile(QStringLiteral(":/icon/tavolin_%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -6,7 +6,7 @@
 
 // The program's pictures, compiled in as resources.
 
-inline constexpr int PictureSize = 16;
+inline constexpr int kPictureSize = 16;
 
 // Indexes into both picture lists, shared by toolbar and main menu.
 enum PictureIndex {

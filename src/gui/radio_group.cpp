@@ -10,11 +10,11 @@
 namespace {
 
 // Room of the caption above the items and of the frame below them.
-constexpr int TopMargin = 14;
-constexpr int BottomMargin = 4;
-constexpr int SideMargin = 8;
+constexpr int kTopMargin = 14;
+constexpr int kBottomMargin = 4;
+constexpr int kSideMargin = 8;
 // Below this an item's text is cut: the items keep this height and the list scrolls.
-constexpr int MinItemHeight = 15;
+constexpr int kMinItemHeight = 15;
 
 } // namespace
 
@@ -101,16 +101,16 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
 
 void RadioGroup::placeButtons()
 {
-    const int available = std::max(0, height() - TopMargin - BottomMargin);
-    m_scroll->setGeometry(0, TopMargin, width(), available);
+    const int available = std::max(0, height() - kTopMargin - kBottomMargin);
+    m_scroll->setGeometry(0, kTopMargin, width(), available);
     if (m_buttons.isEmpty())
         return;
     // The items share the height while each keeps room for its text; beyond that the
     // list scrolls, so a long list does not make the window taller than the screen.
-    const bool scrolls = available / count() < MinItemHeight;
-    const int itemHeight = scrolls ? MinItemHeight : std::max(1, available / count());
+    const bool scrolls = available / count() < kMinItemHeight;
+    const int itemHeight = scrolls ? kMinItemHeight : std::max(1, available / count());
     const int itemsWidth = width() - (scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0);
     m_items->resize(itemsWidth, scrolls ? itemHeight * count() : available);
     for (int i = 0; i < count(); ++i)
-        m_buttons.at(i)->setGeometry(SideMargin, i * itemHeight, itemsWidth - 2 * SideMargin, itemHeight);
+        m_buttons.at(i)->setGeometry(kSideMargin, i * itemHeight, itemsWidth - 2 * kSideMargin, itemHeight);
 }

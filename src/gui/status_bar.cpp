@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int BarHeight = 19;
-constexpr int NoticeWidth = 115;
+constexpr int kBarHeight = 19;
+constexpr int kNoticeWidth = 115;
 
 QLabel* MakePanel(QWidget* parent)
 {
@@ -20,9 +20,9 @@ QLabel* MakePanel(QWidget* parent)
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 {
-    setFixedHeight(BarHeight);
+    setFixedHeight(kBarHeight);
     m_panels[0] = MakePanel(this);
-    m_panels[0]->setFixedWidth(NoticeWidth);
+    m_panels[0]->setFixedWidth(kNoticeWidth);
     m_panels[0]->setText(tr("IP-Profilwechsel"));
     m_panels[1] = MakePanel(this);
     addWidget(m_panels[0], 0);
@@ -46,5 +46,5 @@ void StatusBar::setPanelText(int panel, const QString& text)
 
 QLabel* StatusBar::panel(int panel) const
 {
-    return panel >= 0 && panel < PanelCount ? m_panels[static_cast<std::size_t>(panel)] : nullptr;
+    return panel >= 0 && panel < kPanelCount ? m_panels[static_cast<std::size_t>(panel)] : nullptr;
 }

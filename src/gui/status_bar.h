@@ -5,6 +5,9 @@
 
 class QLabel;
 
+// The panel of the progress texts.
+constexpr int kProgressPanel = 1;
+
 // The status bar of the main window: panel 0 with a fixed notice, panel 1 with the
 // progress texts, filling the rest of the width.
 class StatusBar final : public QStatusBar {
@@ -13,7 +16,7 @@ class StatusBar final : public QStatusBar {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
 
-    static constexpr int PanelCount = 2;
+    static constexpr int kPanelCount = 2;
 
     QString panelText(int panel) const;
     // Sets a panel's text and repaints the bar at once, without handling other
@@ -23,5 +26,5 @@ public:
     QLabel* panel(int panel) const;
 
 private:
-    std::array<QLabel*, PanelCount> m_panels{};
+    std::array<QLabel*, kPanelCount> m_panels{};
 };

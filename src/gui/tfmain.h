@@ -4,16 +4,20 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "gui/config_tree.h"
+#include "gui/current_item.h"
 #include "gui/dialogs.h"
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
-#include "library/library_read_ahead.h"
+#include "library/program_folders.h"
+#include "scripts/network_command.h"
+#include "scripts/script_session.h"
 
 class QAction;
 class QKeyEvent;
@@ -29,17 +33,20 @@ class QTreeWidgetItem;
 class QWidget;
 
 // The main window. Components, state and handlers are public, as on a form, so that
-// tests reach them; handlers of each subsystem live in that subsystem's folder
-// (src/<subsystem>/tfmain_*.cpp).
+// tests reach them; the handlers of each concern are defined in the file named in
+// their group (src/gui/tfmain_*.cpp); each calls the widget-free logic of its subsystem.
 class TFMain : public QMainWindow {
     Q_OBJECT
 
 public:
     // programFolder ends in '/'; the program entry passes the executable's folder.
     explicit TFMain(const std::string& programFolder, QWidget* parent = nullptr);
-    // With the library of the folder already being read (ReadTreeAhead), so that its
-    // reading overlaps the start of the application as well.
-    TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent = nullptr);
+    // With the session through which the window runs its scripts (its launcher, clock
+    // and settings); the program entry passes the one it made. Without one the window
+    // makes its own on the system's launcher and clock.
+    TFMain(const std::string& programFolder, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
+    // With the folders ChooseProgramFolders gave, for an installed program as well.
+    TFMain(const ProgramFolders& folders, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent = nullptr);
     ~TFMain() override;
 
     // ---- components, in the order they are created ----
@@ -90,12 +97,11 @@ public:
 
     // ---- state ----
     std::array<std::string, 30> Adapters;
-    std::string CurSection;
-    std::string CurEntry;
-    std::string CurTitle;
+    CurrentItem Current; // CurSection, CurEntry, CurTitle and the record shown (current_item.h)
     std::string PCIniPath;
     std::string ConfigIniPath;
-    std::string VbsPath;
+    std::string VbsPath;    // where the scripts write their marker and output files
+    std::string ScriptPath; // where the scripts are; the same folder as VbsPath in a portable folder
     std::string PCName;
     bool Shown = false;
 
@@ -103,6 +109,7 @@ public:
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
     Dialogs& dialogs() { return *m_dialogs; }
     int scriptTimeoutMs = 120000; // bound of the wait for a script's marker file
+    ScriptSession& scriptSession() { return *m_scriptSession; }
     // Ends the program at once, without the close handling ("&Beenden", Alt+F4).
     // Tests replace it to see that it ran without ending the test program.
     std::function<void()> endProgram;
@@ -111,18 +118,19 @@ public:
     // Returns false when an error was shown.
     bool runGuarded(const std::function<void()>& handler);
 
-    // ---- lifecycle (app/) ----
+    // ---- start, first showing and end (tfmain_lifecycle.cpp) ----
     void FormCreate();
     void FormShow();
     bool FormClose(); // false when the close must not go on
     void Beenden1Click();
 
-    // ---- profiles/ ----
+    // ---- tree and editor fields (tfmain_tree.cpp) ----
     void LoadTree();
     void treeClick();
     void ClearFields();
     void ipChange();
     void ipExit();
+    // ---- editing the library (tfmain_editing.cpp) ----
     void neuIPEintrag1Click();
     void neuKnoten1Click();
     void SaveEintragClick();
@@ -131,19 +139,20 @@ public:
     void setHinweisClick();
     void treeEdited(QTreeWidgetItem* item, const QString& text);
 
-    // ---- adapters/ ----
+    // ---- adapters (tfmain_adapters.cpp) ----
     void LoadAdapters();
     void ImportAdapterFile();
 
-    // ---- scripts/ ----
+    // ---- network scripts (tfmain_scripts.cpp) ----
     std::optional<int> WaitForScript(); // the script's exit status, see ScriptSession::Wait
     void ApplyConfig(bool statisch);
     void ShowIPConfig();
     void setIPClick();
     void btnDHCPClick();
     void ipconfigClick();
+    void ShowReadBack(const NetworkCommandResult& result);
 
-    // ---- about/ ----
+    // ---- about window (tfmain_about.cpp) ----
     void Info1Click();
 
     // The two picture lists of toolbar and main menu: index 0 apply static, 1 create,
@@ -167,10 +176,12 @@ private:
     void bindTrigger(QAction* action, void (TFMain::*handler)());
     void bindClick(QToolButton* button, void (TFMain::*handler)());
     bool isWindowShortcut(const QKeyEvent& event) const;
+    std::uint64_t ScriptBoundMs() const;
+    NetworkCommandSettings NetworkSettings();
 
     std::unique_ptr<Dialogs> m_dialogs;
-    std::string m_programFolder;
-    std::unique_ptr<LibraryReadAhead> m_readAhead; // the first LoadTree's library, until it is taken
-    bool m_ending = false;                         // "&Beenden" ran: no close handling any more
-    bool m_firstShowStarted = false;               // FormShow's work has begun (it may have failed)
+    std::shared_ptr<ScriptSession> m_scriptSession;
+    ProgramFolders m_folders;
+    bool m_ending = false;           // "&Beenden" ran: no close handling any more
+    bool m_firstShowStarted = false; // FormShow's work has begun (it may have failed)
 };

@@ -26,12 +26,12 @@ void TFMain::LoadAdapters()
     IniFile file(PCIniPath);
     std::vector<std::string> descriptions = ReadAdapterDescriptions(file);
     if (descriptions.empty() && !FileExists(PCIniPath)) {
-        const ScriptFolderHold hold(VbsPath,
-                                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        const ScriptFolderHold hold(
+            VbsPath, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, *m_scriptSession);
         // A list left by an earlier discovery (one whose import failed) must not pass
         // for this run's output.
         DeleteFileQuietly(VbsPath + kAdapterListFile);
-        ScriptSession::Current().Start(VbsPath, AdapterScriptArguments(VbsPath, PCName));
+        m_scriptSession->Start(VbsPath, AdapterScriptArguments(ScriptPath, VbsPath, PCName));
         WaitForScript();
         ImportAdapterFile();
         // The repeated load; it never discovers again, so a discovery that finds no
@@ -51,14 +51,5 @@ void TFMain::LoadAdapters()
 
 void TFMain::ImportAdapterFile()
 {
-    const AdapterImportCount count = ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
-    if (count.leftOut == 1)
-        Protokoll->appendPlainText(
-            tr("1 weiterer Netzwerk-Adapter wurde nicht übernommen: das Programm verwendet höchstens %1.")
-                .arg(kMaxAdapters));
-    else if (count.leftOut > 1)
-        Protokoll->appendPlainText(
-            tr("%1 weitere Netzwerk-Adapter wurden nicht übernommen: das Programm verwendet höchstens %2.")
-                .arg(count.leftOut)
-                .arg(kMaxAdapters));
+    ImportAdapterList(VbsPath + kAdapterListFile, PCIniPath);
 }

@@ -1,9 +1,9 @@
 // Editing the library: handlers of the main window. Each command is one atomic step of
-// LibraryOperations on config.ini, which acts only when the current item still stands
-// where the window shows it; the tree is rebuilt from the file afterwards.
+// LibraryOperations on config.ini, which acts only while the file holds the item the
+// window shows, as a whole record, at its place; the tree is rebuilt from the file
+// afterwards.
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidgetItemIterator>
 #include <stdexcept>
 
 #include "gui/current_item.h"
@@ -18,22 +18,6 @@ namespace {
 
 using LibraryOperations::Outcome;
 
-// The item a tree item names, with the text it shows.
-LibraryOperations::ShownItem ShownItemOf(const QTreeWidgetItem& item, const Tdaten& record)
-{
-    return {record.Section, record.Entry, ToAnsi(item.text(0))};
-}
-
-QTreeWidgetItem* ItemAt(ConfigTree& tree, const std::string& section, const std::string& entry)
-{
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
-        const Tdaten* record = ConfigTree::record(*it);
-        if (record && record->Section == section && record->Entry == entry)
-            return *it;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void TFMain::neuKnoten1Click()
@@ -42,60 +26,62 @@ void TFMain::neuKnoten1Click()
     if (!dialogs().InputQuery(tr("Neuen Knoten anlegen"), tr("Text"), text))
         return;
     const std::string title = ToAnsi(text);
-    RefuseText(LibraryTexts::CheckTitle(title, false), title);
+    RefuseText(LibraryTexts::CheckTitle(title), title);
     IniFile ini(ConfigIniPath);
     if (LibraryOperations::NewNode(ini, title).empty())
         throw std::runtime_error(
-            tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(NodeLetterCount).toStdString());
+            tr("Es können nicht mehr als %1 Knoten angelegt werden").arg(kNodeLetterCount).toStdString());
     LoadTree();
 }
 
 void TFMain::neuIPEintrag1Click()
 {
-    // Nothing is current: there is no node to add to.
-    if (CurSection.empty())
+    if (!RequireCurrent(*this))
         return;
     QString text;
     if (!dialogs().InputQuery(tr("Neuer Eintrag"), tr("Titel"), text))
         return;
     const std::string title = ToAnsi(text);
-    RefuseText(LibraryTexts::CheckTitle(title, true), title);
-    const LibraryOperations::ShownItem current = CurrentItem(*this);
-    IniFile ini(ConfigIniPath);
-    const LibraryOperations::NewEntryResult result = LibraryOperations::NewEntry(ini, current, title);
+    RefuseText(LibraryTexts::CheckTitle(title), title);
+    const ShownItem current = *Current.Shown();
+    LibraryOperations::Result result;
+    {
+        IniFile ini(ConfigIniPath);
+        result = LibraryOperations::NewEntry(ini, current, title);
+    }
     if (result.outcome == Outcome::ItemChanged)
         ReportItemChanged(*this, current);
     LoadTree();
     // The new entry is current and selected, so the delete question names it; the edit
     // fields keep their values, which a following Save stores into the new entry.
-    const std::string entry = std::to_string(result.entry);
-    if (QTreeWidgetItem* item = ItemAt(*tree, CurSection, entry)) {
-        MakeCurrent(*this, item);
-    } else {
-        // Hidden behind a gap that another program left: current all the same.
-        CurEntry = entry;
-        CurTitle = LibraryTexts::ReadBack(title);
-    }
+    MakeCurrent(*this, result.item);
 }
 
 void TFMain::SaveEintragClick()
 {
-    if (CurSection.empty())
+    if (!RequireCurrent(*this))
         return;
     const LibraryOperations::AddressValues values{ToAnsi(ip->text()), ToAnsi(DNS->text()), ToAnsi(gw->text()),
                                                   ToAnsi(subnet->text())};
     for (const std::string* value : {&values.IP, &values.DNS, &values.GW, &values.Subnet})
         RefuseText(LibraryTexts::CheckText(*value), *value);
-    const LibraryOperations::ShownItem current = CurrentItem(*this);
-    IniFile ini(ConfigIniPath);
-    if (LibraryOperations::Save(ini, current, values) == Outcome::ItemChanged)
+    const ShownItem current = *Current.Shown();
+    LibraryOperations::Result result;
+    {
+        IniFile ini(ConfigIniPath);
+        result = LibraryOperations::Save(ini, current, values);
+    }
+    if (result.outcome == Outcome::ItemChanged)
         ReportItemChanged(*this, current);
+    // The record follows the values as the file gives them back, so the next command
+    // finds its item unchanged.
+    Current.Set(result.item);
     LoadTree();
 }
 
 void TFMain::setHinweisClick()
 {
-    if (CurSection.empty())
+    if (!RequireCurrent(*this))
         return;
     QString text = Hinweis->text();
     if (!dialogs().InputQuery(tr("Hinweis ändern"), tr("Text"), text))
@@ -104,10 +90,15 @@ void TFMain::setHinweisClick()
         return;
     const std::string note = ToAnsi(text);
     RefuseText(LibraryTexts::CheckText(note), note);
-    const LibraryOperations::ShownItem current = CurrentItem(*this);
-    IniFile ini(ConfigIniPath);
-    if (LibraryOperations::SetNote(ini, current, note) == Outcome::ItemChanged)
+    const ShownItem current = *Current.Shown();
+    LibraryOperations::Result result;
+    {
+        IniFile ini(ConfigIniPath);
+        result = LibraryOperations::SetNote(ini, current, note);
+    }
+    if (result.outcome == Outcome::ItemChanged)
         ReportItemChanged(*this, current);
+    Current.Set(result.item);
     // Only a written note shows, so a retry after a failed write is not taken as "no change".
     Hinweis->setText(text);
     LoadTree();
@@ -122,43 +113,47 @@ void TFMain::titelbearbeiten1Click()
 void TFMain::treeEdited(QTreeWidgetItem* item, const QString& text)
 {
     // The edited item's own record names it, whatever item is current.
-    const Tdaten* record = ConfigTree::record(item);
-    if (!record)
+    if (!ConfigTree::record(item))
         return;
     // Refused before the question, so the item keeps a title the file can hold.
     const std::string title = ToAnsi(text);
-    RefuseText(LibraryTexts::CheckTitle(title, !record->Entry.empty()), title);
+    RefuseText(LibraryTexts::CheckTitle(title), title);
     if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation, tr("Änderung des Titels in \"%1\" speichern?").arg(text)))
-        return;
-    const LibraryOperations::ShownItem edited = ShownItemOf(*item, *record);
-    IniFile ini(ConfigIniPath);
-    if (LibraryOperations::Rename(ini, edited, title) == Outcome::ItemChanged)
+        return; // the item keeps the title the file holds
+    const ShownItem edited = ShownItemOf(*item);
+    LibraryOperations::Result result;
+    {
+        IniFile ini(ConfigIniPath);
+        result = LibraryOperations::Rename(ini, edited, title);
+    }
+    if (result.outcome == Outcome::ItemChanged)
         ReportItemChanged(*this, edited);
-    // The current item's title is checked by every later command: keep it the file's.
-    if (edited.Section == CurSection && edited.Entry == CurEntry)
-        CurTitle = LibraryTexts::ReadBack(title);
+    // The tree and the current item show the title as the file gives it back (blanks
+    // around it and outer quotes gone), so the next command finds the item unchanged.
+    Current.FollowRename(edited, result.item);
+    item->setText(0, FromAnsi(result.item.Title));
 }
 
 void TFMain::ToolButton1Click()
 {
-    // Nothing is current: there is nothing to delete.
-    if (CurSection.empty())
+    if (!RequireCurrent(*this))
         return;
-    const LibraryOperations::ShownItem current = CurrentItem(*this);
-    if (!CurEntry.empty()) {
-        if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation,
-                                tr("Wollen Sie wirklich \"%1\" löschen?").arg(FromAnsi(CurTitle))))
+    const ShownItem current = *Current.Shown();
+    const QString title = ShownTitle(current.Title, !current.IsNode());
+    if (!current.IsNode()) {
+        if (!dialogs().AskYesNo(Dialogs::Kind::Confirmation, tr("Wollen Sie wirklich \"%1\" löschen?").arg(title)))
             return;
-    } else if (!dialogs().AskYesNo(
-                   Dialogs::Kind::Warning,
-                   tr("Wollen Sie wirklich den Knoten %1 mit allen Einträgen löschen?").arg(FromAnsi(CurTitle)))) {
+    } else if (!dialogs().AskYesNo(Dialogs::Kind::Warning,
+                                   tr("Wollen Sie wirklich den Knoten %1 mit allen Einträgen löschen?").arg(title))) {
         ReloadAndReselect(*this);
         return;
     }
+    Outcome outcome = Outcome::ItemChanged;
     {
         IniFile ini(ConfigIniPath);
-        if (LibraryOperations::Delete(ini, current) == Outcome::ItemChanged)
-            ReportItemChanged(*this, current);
+        outcome = LibraryOperations::Delete(ini, current);
     }
+    if (outcome == Outcome::ItemChanged)
+        ReportItemChanged(*this, current);
     ReloadAndReselect(*this);
 }

@@ -21,24 +21,24 @@
 namespace {
 
 // Geometry in pixels at 96 dpi.
-constexpr int ClientWidth = 486;
-constexpr int ClientHeight = 512; // below the menu bar
-constexpr int FontPointSize = 8;  // 11 pixels high at 96 dpi
-constexpr int PanelWidth = 246;
-constexpr int TreeWidth = 230;
-constexpr int AdapterDesignHeight = 56;
-constexpr int IPboxHeight = 135;
-constexpr int ToolBarHeight = 24;
-constexpr int StandardButtonWidth = 76;
-constexpr int SeparatorWidth = 8;
-constexpr int EditWidth = 100;
-constexpr int EditHeight = 21;
+constexpr int kClientWidth = 486;
+constexpr int kClientHeight = 512; // below the menu bar
+constexpr int kFontPointSize = 8;  // 11 pixels high at 96 dpi
+constexpr int kPanelWidth = 246;
+constexpr int kTreeWidth = 230;
+constexpr int kAdapterDesignHeight = 56;
+constexpr int kIPboxHeight = 135;
+constexpr int kToolBarHeight = 24;
+constexpr int kStandardButtonWidth = 76;
+constexpr int kSeparatorWidth = 8;
+constexpr int kEditWidth = 100;
+constexpr int kEditHeight = 21;
 
 // The platform's sans-serif is wider than the face the window's absolute geometry
 // was laid out for; a slightly narrower cut keeps captions clear of the fields.
 QFont WindowFont()
 {
-    QFont font(QStringLiteral("Sans Serif"), FontPointSize);
+    QFont font(QStringLiteral("Sans Serif"), kFontPointSize);
     font.setStretch(QFont::SemiCondensed);
     return font;
 }
@@ -55,20 +55,25 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int left, int top)
 QLineEdit* MakeEdit(QWidget* parent, int left, int top)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setGeometry(left, top, EditWidth, EditHeight);
+    edit->setGeometry(left, top, kEditWidth, kEditHeight);
     return edit;
 }
 
 } // namespace
 
 TFMain::TFMain(const std::string& programFolder, QWidget* parent)
-    : TFMain(programFolder, ReadTreeAhead(programFolder), parent)
+    : TFMain(programFolder, std::make_shared<ScriptSession>(), parent)
 {
 }
 
-TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhead> readAhead, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_programFolder(programFolder),
-      m_readAhead(std::move(readAhead)) // read and sorted while the window is being built
+TFMain::TFMain(const std::string& programFolder, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
+    : TFMain(ProgramFolders::Portable(programFolder), std::move(scriptSession), parent)
+{
+}
+
+TFMain::TFMain(const ProgramFolders& folders, std::shared_ptr<ScriptSession> scriptSession, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>(this)), m_scriptSession(std::move(scriptSession)),
+      m_folders(folders)
 {
     endProgram = [] { QCoreApplication::exit(0); };
     setWindowTitle(tr("Tavolin"));
@@ -85,7 +90,7 @@ TFMain::TFMain(const std::string& programFolder, std::unique_ptr<LibraryReadAhea
     createActions();
     createMenus();
     bindCommands();
-    resize(ClientWidth, ClientHeight + MainMenu1->heightForWidth(ClientWidth));
+    resize(kClientWidth, kClientHeight + MainMenu1->heightForWidth(kClientWidth));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     tree->setFocus();
@@ -107,13 +112,13 @@ void TFMain::createLayout()
 {
     auto* central = new QWidget(this);
     Panel1 = new QWidget(central);
-    Panel1->setFixedWidth(PanelWidth);
+    Panel1->setFixedWidth(kPanelWidth);
 
     Adapter = new RadioGroup(tr("Netzwerk-Adapter"), Panel1);
-    Adapter->setHeight(AdapterDesignHeight);
+    Adapter->setHeight(kAdapterDesignHeight);
 
     IPbox = new QGroupBox(tr("IP-Konfiguration"), Panel1);
-    IPbox->setFixedHeight(IPboxHeight);
+    IPbox->setFixedHeight(kIPboxHeight);
     Label1 = MakeLabel(tr("IP-Adresse"), IPbox, 25, 38);
     Label2 = MakeLabel(tr("Subnet-Mask"), IPbox, 25, 61);
     Label3 = MakeLabel(tr("Gateway"), IPbox, 25, 84);
@@ -151,7 +156,7 @@ void TFMain::createLayout()
     panelLayout->addWidget(GroupBox1, 1);
 
     tree = new ConfigTree(central);
-    tree->setFixedWidth(TreeWidth);
+    tree->setFixedWidth(kTreeWidth);
 
     auto* columns = new QHBoxLayout(central);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +185,8 @@ void TFMain::createToolBar()
     ToolBar1 = new QToolBar(this);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(ToolBarHeight);
-    ToolBar1->setIconSize(QSize(PictureSize, PictureSize));
+    ToolBar1->setFixedHeight(kToolBarHeight);
+    ToolBar1->setIconSize(QSize(kPictureSize, kPictureSize));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar1->setContentsMargins(0, 0, 0, 0);
@@ -196,18 +201,18 @@ void TFMain::createToolBar()
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedHeight(ToolBarHeight);
+        button->setFixedHeight(kToolBarHeight);
         ToolBar1->addWidget(button);
         return button;
     };
     setIP = makeButton(tr("IP statisch"), PictureApplyStatic);
     btnDHCP = makeButton(tr("DHCP"), PictureDhcp);
     bntIPCONFIG = makeButton(tr("IPconfig"), PictureShowConfig);
-    bntIPCONFIG->setFixedWidth(StandardButtonWidth);
+    bntIPCONFIG->setFixedWidth(kStandardButtonWidth);
     auto* separator = new QFrame(ToolBar1);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setFixedSize(SeparatorWidth, ToolBarHeight - 2);
+    separator->setFixedSize(kSeparatorWidth, kToolBarHeight - 2);
     ToolButton5 = ToolBar1->addWidget(separator);
     ToolButton2 = makeButton(tr("Anlegen"), PictureCreate);
     // The menu opens on the press itself; it needs no arrow beside the caption.

@@ -11,9 +11,10 @@
 void TFMain::FormCreate()
 {
     PCName = GetPCName();
-    PCIniPath = m_programFolder + PCName + ConfigKeys::AdapterFileExtension;
-    ConfigIniPath = m_programFolder + ConfigKeys::ConfigFileName;
-    VbsPath = m_programFolder + ConfigKeys::ScriptFolder;
+    PCIniPath = m_folders.data + PCName + ConfigKeys::AdapterFileExtension;
+    ConfigIniPath = m_folders.data + ConfigKeys::ConfigFileName;
+    VbsPath = m_folders.output;
+    ScriptPath = m_folders.scripts;
     Shown = false;
 }
 

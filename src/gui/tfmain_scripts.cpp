@@ -12,13 +12,12 @@
 #include "platform/code_page.h"
 #include "platform/text_file.h"
 #include "scripts/change_outcome.h"
+#include "scripts/network_command.h"
 #include "scripts/script_arguments.h"
 #include "scripts/script_output.h"
 #include "scripts/script_session.h"
 
 namespace {
-
-constexpr int kProgressPanel = 1;
 
 bool IsUserInput(QEvent::Type type)
 {
@@ -106,32 +105,21 @@ private:
     InputBlocker m_blocker;
 };
 
-// While another instance has the script folder: the window repaints, input waits.
-void RepaintOnly()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 bool HasAdapterSlot(int index)
 {
     return index >= 0 && index < kMaxAdapters;
 }
 
-// Appends the read-back output to the log in one step, with a closing line when it
-// was cut at the bound.
-void AppendOutput(QPlainTextEdit& log, const ScriptOutput& output)
+// Appends lines to the log in one step.
+void AppendLines(QPlainTextEdit& log, const QStringList& lines)
 {
-    if (output.lines.empty() && !output.cut)
-        return;
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(output.lines.size()) + 1);
-    for (const std::string& line : output.lines)
-        lines.append(FromAnsi(line));
-    if (output.cut)
-        lines.append(QCoreApplication::translate("TFMain", "[Ausgabe nach %1 Zeilen abgeschnitten; der Rest wird "
-                                                           "nicht angezeigt.]")
-                         .arg(output.lines.size()));
-    log.appendPlainText(lines.join(u'\n'));
+    if (!lines.isEmpty())
+        log.appendPlainText(lines.join(u'\n'));
+}
+
+QString WithReason(const QString& text, const CommandFailure& failure)
+{
+    return text + QStringLiteral(": ") + QString::fromStdString(failure.message);
 }
 
 // A field that Windows-1252 cannot hold, named for what the user was doing.
@@ -153,8 +141,12 @@ std::string ScriptArgument(const QString& text)
 std::optional<int> TFMain::WaitForScript()
 {
     BusyScope busy;
-    const auto boundMs = static_cast<std::uint64_t>(std::max(scriptTimeoutMs, 0));
-    return ScriptSession::Current().Wait(VbsPath, boundMs, [] { QCoreApplication::processEvents(); });
+    return m_scriptSession->Wait(VbsPath, ScriptBoundMs(), [] { QCoreApplication::processEvents(); });
+}
+
+std::uint64_t TFMain::ScriptBoundMs() const
+{
+    return static_cast<std::uint64_t>(std::max(scriptTimeoutMs, 0));
 }
 
 void TFMain::ApplyConfig(bool statisch)
@@ -166,37 +158,26 @@ void TFMain::ApplyConfig(bool statisch)
     }
     // Built before anything shows, so a field Windows-1252 cannot hold changes nothing.
     const std::vector<std::string> arguments =
-        statisch ? SetIpScriptArguments(VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
+        statisch ? SetIpScriptArguments(ScriptPath, VbsPath, ScriptArgument(ip->text()), ScriptArgument(subnet->text()),
                                         ScriptArgument(gw->text()), ScriptArgument(DNS->text()), Adapters[k])
-                 : SetDhcpScriptArguments(VbsPath, Adapters[k]);
-    BusyScope busy;                                    // the whole command, the read-back included
-    const ScriptFolderHold hold(VbsPath, RepaintOnly); // over the change and its read-back
-    const QString changing = tr("Konfiguration wird geändert...");
-    Status->setPanelText(kProgressPanel, changing);
-    Protokoll->clear();
-    Protokoll->appendPlainText(changing);
-    Protokoll->repaint();
-    std::optional<int> status;
-    try {
-        ScriptSession::Current().Start(VbsPath, arguments);
-        status = WaitForScript();
-    } catch (const std::exception& error) {
+                 : SetDhcpScriptArguments(ScriptPath, VbsPath, Adapters[k]);
+    BusyScope busy; // the whole command, the read-back included
+    const NetworkCommandResult result =
+        RunChange(*m_scriptSession, ScriptPath, VbsPath, arguments, Adapters[k], NetworkSettings());
+    if (result.change.outcome == ScriptOutcome::Error) {
         Status->setPanelText(kProgressPanel, ChangeFailedText());
-        Protokoll->appendPlainText(ChangeFailedText() + QStringLiteral(": ") + QString::fromStdString(error.what()));
-        throw;
+        Protokoll->appendPlainText(WithReason(ChangeFailedText(), *result.failure));
+        throw std::runtime_error(result.failure->message);
     }
-    // The read-back runs after a failed change too: it shows the state the adapter is
-    // left in, and the scripts put the reason of their failure at its top.
-    const QString outcome = ChangeResultText(status);
-    try {
-        ShowIPConfig();
-    } catch (const std::exception&) {
-        const bool changed = ChangeResultOf(status) == ChangeResult::Succeeded;
-        Status->setPanelText(kProgressPanel, changed ? ChangedButNotReadBackText() : outcome);
-        throw; // the read-back's own log line says why
-    }
-    if (ChangeResultOf(status) != ChangeResult::Succeeded)
+    ShowReadBack(result);
+    const QString outcome = ChangeResultText(result.change.exitStatus);
+    const bool changed = result.change.outcome == ScriptOutcome::Succeeded;
+    if (!changed)
         Protokoll->appendPlainText(outcome);
+    if (result.failure) {
+        Status->setPanelText(kProgressPanel, changed ? ChangedButNotReadBackText() : outcome);
+        throw std::runtime_error(result.failure->message); // the read-back's own log line says why
+    }
     Status->setPanelText(kProgressPanel, outcome);
 }
 
@@ -207,28 +188,46 @@ void TFMain::ShowIPConfig()
         Status->setPanelText(kProgressPanel, tr("Kein Netzwerk-Adapter ausgewählt"));
         return;
     }
-    BusyScope busy;                                    // the whole command, reading its output included
-    const ScriptFolderHold hold(VbsPath, RepaintOnly); // until ip.txt is read
-    Protokoll->clear();
-    Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
-    Protokoll->appendPlainText(QString());
-    // An output file left by an earlier read-back (one whose read failed) must not be
-    // shown as this run's result.
-    DeleteFileQuietly(VbsPath + kIpConfigFile);
-    ScriptOutput output;
-    std::optional<int> status;
-    try {
-        ScriptSession::Current().Start(VbsPath, GetIpConfigScriptArguments(VbsPath, Adapters[k]));
-        status = WaitForScript();
-        ReadScriptOutput(VbsPath + kIpConfigFile, kMaxOutputLines, output);
-    } catch (const std::exception& error) {
-        AppendOutput(*Protokoll, output); // the lines read before the failure
-        Protokoll->appendPlainText(ReadBackFailedText() + QStringLiteral(": ") + QString::fromStdString(error.what()));
-        throw;
-    }
-    AppendOutput(*Protokoll, output);
-    if (status && *status != 0)
-        Protokoll->appendPlainText(ReadBackFailedText(status));
+    BusyScope busy; // the whole command, reading its output included
+    const NetworkCommandResult result =
+        RunReadBack(*m_scriptSession, ScriptPath, VbsPath, Adapters[k], NetworkSettings());
+    ShowReadBack(result);
+    if (result.failure)
+        throw std::runtime_error(result.failure->message);
+}
+
+NetworkCommandSettings TFMain::NetworkSettings()
+{
+    NetworkCommandSettings settings;
+    settings.boundMs = ScriptBoundMs();
+    settings.processEvents = [] { QCoreApplication::processEvents(); }; // input is dropped meanwhile (BusyScope)
+    settings.onStage = [this](CommandStage stage) {
+        Protokoll->clear();
+        if (stage == CommandStage::Changing) {
+            // Shown at once: both texts stay on screen while the change runs.
+            const QString changing = tr("Konfiguration wird geändert...");
+            Status->setPanelText(kProgressPanel, changing);
+            Protokoll->appendPlainText(changing);
+            Protokoll->repaint();
+            return;
+        }
+        Protokoll->appendPlainText(tr("Lese IP-Konfiguration"));
+        Protokoll->appendPlainText(QString());
+    };
+    return settings;
+}
+
+// The read-back's part of a result in the log: its lines, then a line for every
+// outcome but success.
+void TFMain::ShowReadBack(const NetworkCommandResult& result)
+{
+    AppendLines(*Protokoll, OutputTexts(result.output)); // also the lines read before a failure
+    if (result.failure)
+        Protokoll->appendPlainText(WithReason(ReadBackFailedText(), *result.failure));
+    else if (result.readBack.outcome == ScriptOutcome::Failed)
+        Protokoll->appendPlainText(ReadBackFailedText(result.readBack.exitStatus));
+    else if (result.readBack.outcome == ScriptOutcome::Unknown)
+        Protokoll->appendPlainText(ReadBackUnknownText());
 }
 
 void TFMain::setIPClick()

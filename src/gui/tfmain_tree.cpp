@@ -5,16 +5,15 @@
 #include <QToolButton>
 #include <utility>
 
+#include "gui/current_item.h"
 #include "gui/tfmain.h"
 #include "library/library_order.h"
-#include "library/library_read_ahead.h"
 #include "platform/code_page.h"
 #include "platform/ini/ini_file.h"
 
 namespace {
 
-constexpr int ProgressPanel = 1;
-constexpr qsizetype GatewayCutLength = 20;
+constexpr qsizetype kGatewayCutLength = 20;
 
 } // namespace
 
@@ -23,25 +22,12 @@ void TFMain::LoadTree()
     // Clearing the tree under an open title edit would end the edit in the middle of
     // the rebuild: its title would reach the file after the file was read.
     tree->finishEditing();
-    Status->setPanelText(ProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
+    Status->setPanelText(kProgressPanel, tr("IP-Konfigurationen werden gelesen..."));
+    // One version of the file for the whole tree, even while another computer
+    // rewrites it; sorted before any item exists, so the items are made in order.
     QList<QTreeWidgetItem*> nodes;
-    {
-        // One version of the file for the whole tree, even while another computer
-        // rewrites it; sorted before any item exists, so the items are made in order.
-        // The library read ahead at start comes node by node, its items made here
-        // while the next node is read, and by the read ahead once it has read all.
-        const IniView view = IniFile(ConfigIniPath).View();
-        const auto takeNode = [&nodes](std::unique_ptr<MadeNode> made) { nodes.append(TakeNodeItem(*made)); };
-        // Only what ReadTreeAhead made is a node item.
-        const bool readAhead = m_readAhead && m_readAhead->TakeEach(view, takeNode) && !nodes.contains(nullptr);
-        m_readAhead.reset();
-        if (!readAhead) {
-            qDeleteAll(nodes);
-            nodes.clear();
-            for (LibraryNode& node : LoadSortedLibrary(view))
-                nodes.append(MakeNodeItem(std::move(node)));
-        }
-    }
+    for (LibraryNode& node : LoadSortedLibrary(IniFile(ConfigIniPath).View()))
+        nodes.append(MakeNodeItem(std::move(node)));
     tree->setUpdatesEnabled(false);
     tree->clear();
     tree->addTopLevelItems(nodes); // in sorted order already
@@ -50,28 +36,23 @@ void TFMain::LoadTree()
     for (QTreeWidgetItem* nodeItem : std::as_const(nodes))
         nodeItem->setExpanded(true);
     tree->setUpdatesEnabled(true);
-    Status->setPanelText(ProgressPanel, QString());
+    Status->setPanelText(kProgressPanel, QString());
 }
 
 void TFMain::treeClick()
 {
-    CurEntry.clear();
-    ClearFields();
-    // A click with no selected item (an empty tree, empty space after a reload) is
-    // treated as an item without a record.
+    // A click with no item selected (an empty tree, empty space after a reload) changes
+    // nothing: the current item, the panel and what the user typed all stay.
     QTreeWidgetItem* item = tree->selectedItem();
     const Tdaten* record = ConfigTree::record(item);
     if (!record)
         return;
+    ClearFields();
     ip->setText(FromAnsi(record->IP));
     gw->setText(FromAnsi(record->GW));
     subnet->setText(FromAnsi(record->Subnet));
     DNS->setText(FromAnsi(record->DNS));
-    Hinweis->setText(FromAnsi(record->Hinweis));
-    IPbox->setTitle(tr("IP-Konfiguration (%1)").arg(item->text(0)));
-    CurTitle = ToAnsi(item->text(0));
-    CurSection = record->Section;
-    CurEntry = record->Entry;
+    MakeCurrent(*this, item);
 }
 
 void TFMain::ClearFields()
@@ -94,6 +75,6 @@ void TFMain::ipExit()
     subnet->setText(tr("255.255.255.0"));
     QString gateway = ip->text();
     const qsizetype lastDot = gateway.lastIndexOf(QLatin1Char('.'));
-    gateway.remove(lastDot + 1, GatewayCutLength);
+    gateway.remove(lastDot + 1, kGatewayCutLength);
     gw->setText(gateway);
 }

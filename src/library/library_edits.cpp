@@ -11,8 +11,8 @@ namespace LibraryEdits {
 namespace {
 
 // The order in which a deletion copies and removes the values of an entry.
-constexpr std::array<const char*, 6> EntrySuffixes{ConfigKeys::IP,     ConfigKeys::DNS,   ConfigKeys::GW,
-                                                   ConfigKeys::Subnet, ConfigKeys::Titel, ConfigKeys::Hinweis};
+constexpr std::array<const char*, 6> kEntrySuffixes{ConfigKeys::IP,     ConfigKeys::DNS,   ConfigKeys::GW,
+                                                    ConfigKeys::Subnet, ConfigKeys::Titel, ConfigKeys::Hinweis};
 
 bool TitleMissing(const IniFile& ini, const std::string& section, int entry)
 {
@@ -22,7 +22,7 @@ bool TitleMissing(const IniFile& ini, const std::string& section, int entry)
 
 void CopyEntry(IniFile& ini, const std::string& section, int from, int to)
 {
-    for (const char* suffix : EntrySuffixes) {
+    for (const char* suffix : kEntrySuffixes) {
         const std::string value = ini.ReadString(section, ConfigKeys::EntryKey(from, suffix), "");
         ini.WriteString(section, ConfigKeys::EntryKey(to, suffix), value);
     }
@@ -32,7 +32,7 @@ void CopyEntry(IniFile& ini, const std::string& section, int from, int to)
 
 std::string FreeNodeLetter(const IniFile& ini)
 {
-    for (int position = 0; position < NodeLetterCount; ++position) {
+    for (int position = 0; position < kNodeLetterCount; ++position) {
         const std::string letter = NodeLetter(position);
         if (ini.ReadString(letter, ConfigKeys::Root, ConfigKeys::MissingMarker) == ConfigKeys::MissingMarker)
             return letter;
@@ -62,7 +62,7 @@ std::string LastNodeLetter(const IniFile& ini, const std::string& letter)
     if (start < 0)
         return letter;
     int last = start;
-    while (last + 1 < NodeLetterCount && ini.SectionExists(NodeLetter(last + 1)))
+    while (last + 1 < kNodeLetterCount && ini.SectionExists(NodeLetter(last + 1)))
         ++last;
     return NodeLetter(last);
 }
@@ -73,7 +73,7 @@ void DeleteEntry(IniFile& ini, const std::string& section, int entry)
     IniTransaction transaction(ini);
     if (last != entry)
         CopyEntry(ini, section, last, entry);
-    for (const char* suffix : EntrySuffixes)
+    for (const char* suffix : kEntrySuffixes)
         ini.DeleteKey(section, ConfigKeys::EntryKey(last, suffix));
     transaction.Commit();
 }

@@ -10,7 +10,7 @@ class IniFile;
 namespace LibraryEdits {
 
 // The first node letter whose "Root" reads as missing, or empty text when all
-// NodeLetterCount letters hold a node.
+// kNodeLetterCount letters hold a node.
 std::string FreeNodeLetter(const IniFile& ini);
 
 // The first entry number after `current` (-1 for "before entry 0") whose title

@@ -5,7 +5,6 @@
 #include "library/config_keys.h"
 #include "library/library_edits.h"
 #include "library/library_texts.h"
-#include "library/node_letters.h"
 #include "platform/ini/ini_file.h"
 
 namespace LibraryOperations {
@@ -16,27 +15,29 @@ using ConfigKeys::EntryKey;
 // The key of the item's value with `suffix`; a node's own keys are the bare suffixes.
 std::string ItemKey(const ShownItem& item, const char* suffix)
 {
-    return EntryKey(item.Entry, suffix);
+    return EntryKey(item.Record.Entry, suffix);
 }
 
 std::string TitleKey(const ShownItem& item)
 {
-    return item.Entry.empty() ? std::string(ConfigKeys::Root) : ItemKey(item, ConfigKeys::Titel);
+    return item.IsNode() ? std::string(ConfigKeys::Root) : ItemKey(item, ConfigKeys::Titel);
 }
 
-// A whole entry number in decimal, or -1.
-int EntryNumber(const std::string& entry)
+// Commits the writes and gives the item at that place as the file now holds it.
+Result Done(IniFile& ini, IniTransaction& transaction, const std::string& section, const std::string& entry)
 {
-    if (entry.empty() || entry.size() > 9 || entry.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    return std::stoi(entry);
+    std::optional<ShownItem> item = ReadShownItem(ini.View(), section, entry);
+    if (!item)
+        throw std::logic_error("an item just written does not show");
+    transaction.Commit();
+    return {Outcome::Done, std::move(*item)};
 }
 
 // The operations are called with texts the window has checked; a text the file cannot
 // hold would lose or hide data, so it never reaches the file.
-void RequireTitle(const std::string& title, bool entry)
+void RequireTitle(const std::string& title)
 {
-    if (LibraryTexts::CheckTitle(title, entry) != LibraryTexts::Problem::None)
+    if (LibraryTexts::CheckTitle(title) != LibraryTexts::Problem::None)
         throw std::invalid_argument("title the library cannot hold");
 }
 
@@ -50,18 +51,12 @@ void RequireText(const std::string& text)
 
 bool StillShown(const IniFile& ini, const ShownItem& item)
 {
-    if (NodeLetterPosition(item.Section) < 0)
-        return false;
-    if (!item.Entry.empty() && EntryNumber(item.Entry) < 0)
-        return false;
-    if (ini.ReadString(item.Section, ConfigKeys::Root, ConfigKeys::MissingMarker) == ConfigKeys::MissingMarker)
-        return false;
-    return ini.ReadString(item.Section, TitleKey(item), ConfigKeys::MissingMarker) == item.Title;
+    return ReadShownItem(ini.View(), item.Record.Section, item.Record.Entry) == item;
 }
 
 std::string NewNode(IniFile& ini, const std::string& title)
 {
-    RequireTitle(title, false);
+    RequireTitle(title);
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     const std::string letter = LibraryEdits::FreeNodeLetter(ini);
     if (letter.empty())
@@ -71,54 +66,52 @@ std::string NewNode(IniFile& ini, const std::string& title)
     return letter;
 }
 
-NewEntryResult NewEntry(IniFile& ini, const ShownItem& current, const std::string& title)
+Result NewEntry(IniFile& ini, const ShownItem& current, const std::string& title)
 {
-    RequireTitle(title, true);
+    RequireTitle(title);
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     if (!StillShown(ini, current))
         return {};
-    const int after = current.Entry.empty() ? -1 : EntryNumber(current.Entry);
-    const int entry = LibraryEdits::FreeEntryNumber(ini, current.Section, after);
-    ini.WriteString(current.Section, EntryKey(entry, ConfigKeys::Titel), title);
-    transaction.Commit();
-    return {Outcome::Done, entry};
+    const std::string& section = current.Record.Section;
+    const int after = current.IsNode() ? -1 : std::stoi(current.Record.Entry);
+    const int entry = LibraryEdits::FreeEntryNumber(ini, section, after);
+    ini.WriteString(section, EntryKey(entry, ConfigKeys::Titel), title);
+    return Done(ini, transaction, section, std::to_string(entry));
 }
 
-Outcome Save(IniFile& ini, const ShownItem& item, const AddressValues& values)
+Result Save(IniFile& ini, const ShownItem& item, const AddressValues& values)
 {
     for (const std::string* value : {&values.IP, &values.DNS, &values.GW, &values.Subnet})
         RequireText(*value);
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     if (!StillShown(ini, item))
-        return Outcome::ItemChanged;
-    ini.WriteString(item.Section, ItemKey(item, ConfigKeys::IP), values.IP);
-    ini.WriteString(item.Section, ItemKey(item, ConfigKeys::DNS), values.DNS);
-    ini.WriteString(item.Section, ItemKey(item, ConfigKeys::GW), values.GW);
-    ini.WriteString(item.Section, ItemKey(item, ConfigKeys::Subnet), values.Subnet);
-    transaction.Commit();
-    return Outcome::Done;
+        return {};
+    const std::string& section = item.Record.Section;
+    ini.WriteString(section, ItemKey(item, ConfigKeys::IP), values.IP);
+    ini.WriteString(section, ItemKey(item, ConfigKeys::DNS), values.DNS);
+    ini.WriteString(section, ItemKey(item, ConfigKeys::GW), values.GW);
+    ini.WriteString(section, ItemKey(item, ConfigKeys::Subnet), values.Subnet);
+    return Done(ini, transaction, section, item.Record.Entry);
 }
 
-Outcome SetNote(IniFile& ini, const ShownItem& item, const std::string& note)
+Result SetNote(IniFile& ini, const ShownItem& item, const std::string& note)
 {
     RequireText(note);
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     if (!StillShown(ini, item))
-        return Outcome::ItemChanged;
-    ini.WriteString(item.Section, ItemKey(item, ConfigKeys::Hinweis), note);
-    transaction.Commit();
-    return Outcome::Done;
+        return {};
+    ini.WriteString(item.Record.Section, ItemKey(item, ConfigKeys::Hinweis), note);
+    return Done(ini, transaction, item.Record.Section, item.Record.Entry);
 }
 
-Outcome Rename(IniFile& ini, const ShownItem& item, const std::string& title)
+Result Rename(IniFile& ini, const ShownItem& item, const std::string& title)
 {
-    RequireTitle(title, !item.Entry.empty());
+    RequireTitle(title);
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     if (!StillShown(ini, item))
-        return Outcome::ItemChanged;
-    ini.WriteString(item.Section, TitleKey(item), title);
-    transaction.Commit();
-    return Outcome::Done;
+        return {};
+    ini.WriteString(item.Record.Section, TitleKey(item), title);
+    return Done(ini, transaction, item.Record.Section, item.Record.Entry);
 }
 
 Outcome Delete(IniFile& ini, const ShownItem& item)
@@ -126,10 +119,10 @@ Outcome Delete(IniFile& ini, const ShownItem& item)
     IniTransaction transaction(ini, IniIsolation::Exclusive);
     if (!StillShown(ini, item))
         return Outcome::ItemChanged;
-    if (item.Entry.empty())
-        LibraryEdits::DeleteNode(ini, item.Section);
+    if (item.IsNode())
+        LibraryEdits::DeleteNode(ini, item.Record.Section);
     else
-        LibraryEdits::DeleteEntry(ini, item.Section, EntryNumber(item.Entry));
+        LibraryEdits::DeleteEntry(ini, item.Record.Section, std::stoi(item.Record.Entry));
     transaction.Commit();
     return Outcome::Done;
 }

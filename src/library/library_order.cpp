@@ -44,6 +44,16 @@ template <typename Item, typename TitleOf> void SortByTitle(std::vector<Item>& i
     Permute(items, std::move(order));
 }
 
+void SortNodes(std::vector<LibraryNode>& nodes)
+{
+    SortByTitle(nodes, [](const LibraryNode& node) -> const std::string& { return node.Node.Title; });
+}
+
+void SortEntries(std::vector<LibraryItem>& entries)
+{
+    SortByTitle(entries, [](const LibraryItem& entry) -> const std::string& { return entry.Title; });
+}
+
 } // namespace
 
 std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini)
@@ -58,14 +68,4 @@ void SortLibrary(std::vector<LibraryNode>& library)
     for (LibraryNode& node : library)
         SortEntries(node.Entries);
     SortNodes(library);
-}
-
-void SortNodes(std::vector<LibraryNode>& nodes)
-{
-    SortByTitle(nodes, [](const LibraryNode& node) -> const std::string& { return node.Node.Title; });
-}
-
-void SortEntries(std::vector<LibraryItem>& entries)
-{
-    SortByTitle(entries, [](const LibraryItem& entry) -> const std::string& { return entry.Title; });
 }

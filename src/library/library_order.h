@@ -13,7 +13,3 @@ void SortLibrary(std::vector<LibraryNode>& library);
 // The library as the tree shows it: every node and entry of one version of the file
 // (ReadLibrary), in the tree's order (SortLibrary).
 std::vector<LibraryNode> LoadSortedLibrary(const IniView& ini);
-
-// The same order for the nodes alone, or for the entries of one node.
-void SortNodes(std::vector<LibraryNode>& nodes);
-void SortEntries(std::vector<LibraryItem>& entries);

@@ -1,5 +1,8 @@
 #include "library/library_reader.h"
 
+#include <optional>
+#include <string_view>
+
 #include "library/config_keys.h"
 #include "library/node_letters.h"
 #include "platform/ini/ini_file.h"
@@ -17,11 +20,13 @@ public:
     {
     }
 
-    std::string operator()(const char* suffix)
+    std::string operator()(const char* suffix) { return std::string(Find(suffix).value_or(std::string_view())); }
+
+    std::optional<std::string_view> Find(const char* suffix)
     {
         m_key.resize(m_entrySize);
         m_key += suffix;
-        return std::string(m_ini.Find(m_section, m_key).value_or(std::string_view()));
+        return m_ini.Find(m_section, m_key);
     }
 
 private:
@@ -46,18 +51,36 @@ LibraryItem ReadEntry(EntryReader& read, const std::string& section, std::string
     return item;
 }
 
+// The nodes without their entries.
+std::vector<LibraryNode> ReadNodes(const IniView& ini)
+{
+    std::vector<LibraryNode> nodes;
+    for (int position = 0; position < kNodeLetterCount; ++position) {
+        const std::string section = NodeLetter(position);
+        const std::string title = ini.ReadString(section, Root, MissingMarker);
+        if (title == MissingMarker)
+            break;
+        LibraryNode node;
+        node.Node.Title = title;
+        node.Node.Record.Section = section;
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
 } // namespace
 
+// The entries of the node of one section.
 std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section)
 {
     std::vector<LibraryItem> entries;
     for (int n = 0;; ++n) {
         std::string entry = std::to_string(n);
         EntryReader read(ini, section, entry);
-        std::string title = read(Titel);
-        if (title.empty())
+        const std::optional<std::string_view> title = read.Find(Titel);
+        if (!title || *title == MissingMarker)
             return entries;
-        entries.push_back(ReadEntry(read, section, std::move(entry), std::move(title)));
+        entries.push_back(ReadEntry(read, section, std::move(entry), std::string(*title)));
     }
 }
 
@@ -71,21 +94,5 @@ std::vector<LibraryNode> ReadLibrary(const IniView& ini)
     std::vector<LibraryNode> nodes = ReadNodes(ini);
     for (LibraryNode& node : nodes)
         node.Entries = ReadEntries(ini, node.Node.Record.Section);
-    return nodes;
-}
-
-std::vector<LibraryNode> ReadNodes(const IniView& ini)
-{
-    std::vector<LibraryNode> nodes;
-    for (int position = 0; position < NodeLetterCount; ++position) {
-        const std::string section = NodeLetter(position);
-        const std::string title = ini.ReadString(section, Root, MissingMarker);
-        if (title == MissingMarker)
-            break;
-        LibraryNode node;
-        node.Node.Title = title;
-        node.Node.Record.Section = section;
-        nodes.push_back(std::move(node));
-    }
     return nodes;
 }

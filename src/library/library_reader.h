@@ -21,13 +21,13 @@ struct LibraryNode {
 
 // Reads the library of config.ini in file order: nodes by node letter from "A"
 // until the first letter whose "Root" reads as the missing marker, and within a
-// node the entries from 0 until the first one with an empty title; keys behind a gap
-// stay unread. Every value comes from one version of the file, checked once, even
+// node the entries from 0 until the first number whose title reads as the missing
+// marker; keys behind a gap stay unread. An empty title is an entry like any other, so
+// no entry hides behind it. Every value comes from one version of the file, checked once, even
 // while another process rewrites it. Reading raises no error: a missing or unreadable
 // file gives an empty library.
 std::vector<LibraryNode> ReadLibrary(const IniFile& ini);
 std::vector<LibraryNode> ReadLibrary(const IniView& ini);
-// The parts of ReadLibrary: the nodes without their entries, and the entries of the
-// node of one section.
-std::vector<LibraryNode> ReadNodes(const IniView& ini);
+
+// The entries of one node in file order, read as ReadLibrary reads them.
 std::vector<LibraryItem> ReadEntries(const IniView& ini, const std::string& section);

@@ -33,16 +33,11 @@ Problem CheckText(const std::string& text)
     return text.find_first_of("\r\n") == std::string::npos ? Problem::None : Problem::LineBreak;
 }
 
-Problem CheckTitle(const std::string& title, bool entry)
+Problem CheckTitle(const std::string& title)
 {
     if (CheckText(title) != Problem::None)
         return Problem::LineBreak;
-    const std::string stored = ReadBack(title);
-    if (stored == ConfigKeys::MissingMarker)
-        return Problem::MissingMarker;
-    if (entry && stored.empty())
-        return Problem::EmptyEntryTitle;
-    return Problem::None;
+    return ReadBack(title) == ConfigKeys::MissingMarker ? Problem::MissingMarker : Problem::None;
 }
 
 } // namespace LibraryTexts

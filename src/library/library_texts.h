@@ -7,9 +7,8 @@ namespace LibraryTexts {
 
 enum class Problem {
     None,
-    LineBreak,       // a CR or LF: the value would end at it
-    MissingMarker,   // reads back as "*", which the library reads as "no such node or entry"
-    EmptyEntryTitle, // reads back empty: the entry and every later one of its node would vanish
+    LineBreak,     // a CR or LF: the value would end at it
+    MissingMarker, // reads back as "*", which the library reads as "no such node or entry"
 };
 
 // A text as the file gives it back: blanks (space, tab, vertical tab) around it and
@@ -19,8 +18,7 @@ std::string ReadBack(const std::string& text);
 // Any stored text: a note or an address value.
 Problem CheckText(const std::string& text);
 
-// A title of a node (entry false) or of an entry (entry true). An empty node title is
-// allowed: the node shows with empty text.
-Problem CheckTitle(const std::string& title, bool entry);
+// A title of a node or an entry. An empty title is allowed: the item shows all the same.
+Problem CheckTitle(const std::string& title);
 
 } // namespace LibraryTexts

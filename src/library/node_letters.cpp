@@ -2,19 +2,19 @@
 
 namespace {
 
-constexpr char ClosingBracket = ']';
+constexpr char kClosingBracket = ']';
 
 char LetterAt(int position)
 {
     const char letter = static_cast<char>('A' + position);
-    return letter >= ClosingBracket ? static_cast<char>(letter + 1) : letter;
+    return letter >= kClosingBracket ? static_cast<char>(letter + 1) : letter;
 }
 
 } // namespace
 
 std::string NodeLetter(int position)
 {
-    if (position < 0 || position >= NodeLetterCount)
+    if (position < 0 || position >= kNodeLetterCount)
         return {};
     return std::string(1, LetterAt(position));
 }
@@ -23,7 +23,7 @@ int NodeLetterPosition(const std::string& letter)
 {
     if (letter.size() != 1)
         return -1;
-    for (int position = 0; position < NodeLetterCount; ++position) {
+    for (int position = 0; position < kNodeLetterCount; ++position) {
         if (LetterAt(position) == letter[0])
             return position;
     }

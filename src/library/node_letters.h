@@ -10,9 +10,9 @@
 // letter of this sequence that names no node; creating a node takes the first free
 // one; there is no 32nd node.
 
-inline constexpr int NodeLetterCount = 31;
+inline constexpr int kNodeLetterCount = 31;
 
-// The letter of the node at position 0 .. NodeLetterCount - 1; empty text for any
+// The letter of the node at position 0 .. kNodeLetterCount - 1; empty text for any
 // other position.
 std::string NodeLetter(int position);
 

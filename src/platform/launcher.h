@@ -9,6 +9,11 @@
 
 using ProcessId = int;
 
+// Where a program started by Launcher::StartInFolder finds its folder and the lock
+// it inherits. Single digits, so that any shell can name them in a redirection.
+inline constexpr int kStartFolderDescriptor = 5;
+inline constexpr int kInheritedLockDescriptor = 6;
+
 // Raised when a program cannot be started; carries the program's path and the
 // errno value of the failed start (ENOENT, EACCES, ENOEXEC, ...).
 class LaunchError : public std::runtime_error {
@@ -35,6 +40,24 @@ public:
     // program cannot be executed (missing, not executable, no valid interpreter line).
     virtual ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
+    // Starts the file `name` of a folder that the caller has opened (folderDescriptor,
+    // see ResolvedFolder), never looking the folder up again by its path: the program
+    // runs from the folder that the caller examined. The program gets that folder as
+    // descriptor kStartFolderDescriptor, so a script sees itself as
+    // "/dev/fd/5/<name>" and finds the files beside it in the same folder. When
+    // inheritedLock is a descriptor, the program gets it as kInheritedLockDescriptor:
+    // a lock owned by that open file then lasts until the program (and whatever it
+    // passes the descriptor on to) has ended, even after the caller has ended.
+    // folderPath (ending in '/') only names the program in messages and for
+    // launchers that start by path. Raises LaunchError like Start.
+    virtual ProcessId StartInFolder(const std::string& folderPath, int folderDescriptor, const std::string& name,
+                                    const std::vector<std::string>& arguments, int inheritedLock)
+    {
+        (void)folderDescriptor;
+        (void)inheritedLock;
+        return Start(folderPath + name, arguments);
+    }
+
     // True once the started process has ended (it is then reaped). Never blocks.
     virtual bool HasEnded(ProcessId process) = 0;
 
@@ -51,12 +74,14 @@ public:
     }
 };
 
-// Starts programs with posix_spawn and remembers them until they are reaped, so no
+// Starts programs with posix_spawn (StartInFolder: fork and execveat) and remembers them until they are reaped, so no
 // zombie stays behind once a process has ended and the launcher has looked again.
 class PosixLauncher final : public Launcher {
 public:
     ~PosixLauncher() override;
     ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) override;
+    ProcessId StartInFolder(const std::string& folderPath, int folderDescriptor, const std::string& name,
+                            const std::vector<std::string>& arguments, int inheritedLock) override;
     bool HasEnded(ProcessId process) override;
     void ReapEnded() override;
     std::optional<int> ExitStatus(ProcessId process) override;

@@ -23,6 +23,12 @@ std::FILE* OpenFileForReading(const std::string& path)
         errno = ErrnoFromWindowsError(GetLastError());
         return nullptr;
     }
+    // A device (CON, NUL, a COM port) or a pipe opens as well but is no file.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        errno = EACCES;
+        return nullptr;
+    }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(handle);

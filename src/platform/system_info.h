@@ -12,8 +12,8 @@ std::string ExecutablePath();
 // another file has since taken its name: for its date.
 std::string RunningExecutableFile();
 
-// The folder of a path up to and including its last separator; empty when the
-// path has no separator.
+// The folder of a path up to and including its last separator; "./" (the current
+// folder) when the path has no separator. A name appended to it names a file there.
 std::string FolderOf(const std::string& path);
 
 // The host name up to its first dot. When the kernel gives no name (the call

@@ -59,7 +59,8 @@ std::string ExecutablePath()
 
 std::string FolderOf(const std::string& path)
 {
-    return path.substr(0, path.rfind('/') + 1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
 std::string HostName()

@@ -12,7 +12,8 @@ public:
     // name ICU does not know falls back to UTF-8.
     explicit TerminalText(std::string codeset);
 
-    // The character set of the process's locale. The locale must have been set
+    // The character set of the process's locale; UTF-8 for the C and POSIX locales,
+    // whose ASCII could not hold an umlaut. The locale must have been set
     // (setlocale(LC_ALL, ""), as QCoreApplication does).
     static TerminalText FromLocale();
 
@@ -22,8 +23,6 @@ public:
 
     // Bytes that are not valid in the set become U+FFFD, which no stored title holds.
     QString Decode(const std::string& bytes) const;
-
-    const std::string& Codeset() const { return m_codeset; }
 
 private:
     std::string m_codeset;

@@ -28,7 +28,12 @@ TerminalText::TerminalText(std::string codeset) : m_codeset(std::move(codeset)) 
 
 TerminalText TerminalText::FromLocale()
 {
-    return TerminalText(nl_langinfo(CODESET));
+    // The C and POSIX locales name plain ASCII; their text is taken as UTF-8, as
+    // current tools do, so umlauts can be given and are shown.
+    const std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII")
+        return TerminalText("UTF-8");
+    return TerminalText(codeset);
 }
 
 std::string TerminalText::Encode(const QString& text) const

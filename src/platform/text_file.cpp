@@ -76,6 +76,7 @@ InOutError InOutError::FromErrno(int error)
     }
 }
 
+// Only a regular file is read (see OpenFileForReading).
 TextFileReader::TextFileReader(const std::string& path)
 {
     m_file = OpenFileForReading(path);
@@ -108,14 +109,18 @@ int TextFileReader::NextByte()
         m_ended = true;
         return -1;
     }
+    ++m_bytesRead;
     return byte;
 }
 
 int TextFileReader::PeekByte()
 {
     int byte = NextByte();
-    if (byte >= 0 && std::ungetc(byte, m_file) == EOF)
-        throw InOutError::FromErrno(CurrentErrno());
+    if (byte >= 0) {
+        if (std::ungetc(byte, m_file) == EOF)
+            throw InOutError::FromErrno(CurrentErrno());
+        --m_bytesRead;
+    }
     return byte;
 }
 
@@ -132,6 +137,24 @@ std::string TextFileReader::ReadLine()
             break;
         if (byte != '\r')
             line.push_back(static_cast<char>(byte));
+    }
+    return line;
+}
+
+std::string TextFileReader::ReadLine(std::size_t maxLength, std::uint64_t readLimit, bool& cut)
+{
+    std::string line;
+    cut = false;
+    while (m_bytesRead < readLimit) {
+        const int byte = NextByte();
+        if (byte < 0 || byte == '\n')
+            break;
+        if (byte == '\r')
+            continue;
+        if (line.size() < maxLength)
+            line.push_back(static_cast<char>(byte));
+        else
+            cut = true;
     }
     return line;
 }

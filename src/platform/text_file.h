@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,8 @@ private:
 // is not followed by LF is dropped; lines have no length limit; the file ends at
 // its first byte 0x1A. Reading at the end gives empty text. Every failing open,
 // read, end test and close raises InOutError at once; a folder cannot be opened
-// (error 5, as on Windows). Close is idempotent; reading or testing for the end
+// (error 5, as on Windows), nor anything else that is no regular file (a FIFO,
+// a device, a socket: error 5, without waiting on it). Close is idempotent; reading or testing for the end
 // after Close raises error 103 ("file not open"). The destructor closes quietly.
 class TextFileReader {
 public:
@@ -38,6 +40,16 @@ public:
 
     bool AtEnd();
     std::string ReadLine();
+
+    // Reads the next line as ReadLine does, within bounds, so that a line or a file
+    // without end costs bounded time and memory: keeps at most maxLength bytes of the
+    // line and skips the rest of it (then sets cut), and stops at the byte at which
+    // BytesRead() reaches readLimit, even in the middle of the line.
+    std::string ReadLine(std::size_t maxLength, std::uint64_t readLimit, bool& cut);
+
+    // The bytes of the file read so far (line ends included).
+    std::uint64_t BytesRead() const { return m_bytesRead; }
+
     void Close();
 
 private:
@@ -45,6 +57,7 @@ private:
     int PeekByte();
     std::FILE* m_file = nullptr;
     bool m_ended = false;
+    std::uint64_t m_bytesRead = 0;
 };
 
 // True when path names a regular file (a folder does not count).

@@ -42,3 +42,8 @@ QString ReadBackFailedText(std::optional<int> exitStatus)
             .arg(*exitStatus);
     return QCoreApplication::translate("ChangeOutcome", "Lesen der IP-Konfiguration fehlgeschlagen");
 }
+
+QString ReadBackUnknownText()
+{
+    return QCoreApplication::translate("ChangeOutcome", "Lesen der IP-Konfiguration: Ergebnis unbekannt");
+}

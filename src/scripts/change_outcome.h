@@ -24,3 +24,7 @@ QString ChangedButNotReadBackText();
 
 // A read-back whose script ended with a non-zero status, or that ended in an error.
 QString ReadBackFailedText(std::optional<int> exitStatus = std::nullopt);
+
+// A read-back whose script ran on after its marker: what it left is shown, but it
+// did not report how it ended.
+QString ReadBackUnknownText();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "about/about_fixture.h"
+#include "support/core/table_helpers.h"
 
 using namespace about_test;
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         if (!GermanInstalled())
-            GTEST_FAIL() << german << " is not installed; tools/ensure-deps.sh generates it";
+            GTEST_FAIL() << kGerman << " is not installed; tools/ensure-deps.sh generates it";
     }
     StampedFile file;
 };
@@ -37,17 +38,17 @@ TEST_P(RevisionTextTest, GermanDateOfTheFile)
     file.stamp(row.fileTime);
     if (row.text == nullptr) {
         try {
-            RevisionText(file.path(), german);
+            RevisionText(file.path(), kGerman);
             FAIL() << "expected an error";
         } catch (const DateEncodeError& error) {
             EXPECT_STREQ(error.what(), "Invalid argument to date encode");
         }
         return;
     }
-    EXPECT_EQ(RevisionText(file.path(), german).toStdString(), row.text);
+    EXPECT_EQ(RevisionText(file.path(), kGerman).toStdString(), row.text);
 }
 
-const DateCase dateCases[] = {
+const DateCase kDateCases[] = {
     {"date and long time with a blank between", LocalTime(2004, 5, 7, 9, 15, 42), "07.05.2004 09:15:42"},
     {"odd seconds are rounded down", LocalTime(2004, 5, 7, 9, 15, 43), "07.05.2004 09:15:42"},
     {"the last second of a day is rounded down", LocalTime(2004, 12, 31, 23, 59, 59), "31.12.2004 23:59:58"},
@@ -62,14 +63,8 @@ const DateCase dateCases[] = {
     {"a time after 2107 fails", LocalTime(2108, 1, 1, 0, 0, 0), nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, RevisionTextTest, testing::ValuesIn(dateCases),
-                         [](const testing::TestParamInfo<DateCase>& info) {
-                             std::string name = info.param.rule;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, RevisionTextTest, testing::ValuesIn(kDateCases),
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(RevisionText, UnreadableFileFails)
 {
@@ -101,9 +96,9 @@ private:
 TEST(DateTimeText, WithoutALocaleNameUsesTheUsersTimeFormats)
 {
     if (!GermanInstalled())
-        GTEST_FAIL() << german << " is not installed; tools/ensure-deps.sh generates it";
+        GTEST_FAIL() << kGerman << " is not installed; tools/ensure-deps.sh generates it";
     const ScopedEnv all("LC_ALL", "");
-    const ScopedEnv time("LC_TIME", german.c_str());
+    const ScopedEnv time("LC_TIME", kGerman.c_str());
     EXPECT_EQ(DateTimeText(LocalTime(2004, 5, 7, 9, 15, 42)).toStdString(), "07.05.2004 09:15:42");
 }
 

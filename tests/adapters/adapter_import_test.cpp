@@ -9,6 +9,8 @@
 #include "support/core/failing_writes.h"
 #include "support/core/fake_scripts.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 // Files of this process cannot grow past `bytes` while it lives: a small first
@@ -83,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "d1\r\nm1\r\n\x1A"
                    "d2\r\nm2\r\n",
                    {{"d1", "m1"}}},
+        ImportCase{"a_NUL_byte_is_dropped_so_the_scripts_get_the_whole_description",
+                   "Ka\0rte A (eth0)\r\n00-11\0-22\r\n"s,
+                   {{"Karte A (eth0)", "00-11-22"}}},
         ImportCase{"empty_list_writes_nothing", "", {}}),
     [](const auto& info) { return std::string(info.param.rule); });
 
@@ -94,40 +99,35 @@ std::string AdapterList(int adapters, const std::string& tail = "")
     return list + tail;
 }
 
-struct CapCase {
+struct AllCase {
     const char* rule;
     std::string list;
     int written;
-    int leftOut;
 };
 
-class AdapterImportCap : public ::testing::TestWithParam<CapCase> {};
+class AdapterImportAll : public ::testing::TestWithParam<AllCase> {};
 
-TEST_P(AdapterImportCap, WritesAtMostThirtyAndCountsTheRest)
+// The window shows the first thirty; the file keeps the whole list.
+TEST_P(AdapterImportAll, StoresEveryAdapterOfTheList)
 {
     ScriptFolder folder;
     folder.write("Netadapter.txt", GetParam().list);
     const std::string iniPath = folder.programFolder() + "PC42.ini";
 
-    const AdapterImportCount count = ImportAdapterList(folder.path("Netadapter.txt"), iniPath);
+    EXPECT_EQ(ImportAdapterList(folder.path("Netadapter.txt"), iniPath).written, GetParam().written);
 
-    EXPECT_EQ(count.written, GetParam().written);
-    EXPECT_EQ(count.leftOut, GetParam().leftOut);
     IniFile file(iniPath);
-    EXPECT_EQ(file.ReadString("Adapter" + std::to_string(GetParam().written), "Beschreibung", "*"),
-              "d" + std::to_string(GetParam().written));
+    EXPECT_EQ(file.ReadString("Adapter31", "Beschreibung", "*"), "d31");
+    EXPECT_EQ(file.ReadString("Adapter" + std::to_string(GetParam().written), "MAC", "*"),
+              "m" + std::to_string(GetParam().written));
     EXPECT_FALSE(file.SectionExists("Adapter" + std::to_string(GetParam().written + 1)));
     EXPECT_FALSE(folder.exists("Netadapter.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AdapterImportCap,
-    ::testing::Values(CapCase{"exactly_thirty_leave_none_out", AdapterList(30), 30, 0},
-                      CapCase{"the_thirty_first_is_left_out", AdapterList(31), 30, 1},
-                      CapCase{"ten_thousand_are_counted", AdapterList(10000), 30, 9970},
-                      CapCase{"an_odd_last_line_counts_as_an_adapter", AdapterList(31, "d32\r\n"), 30, 2},
-                      CapCase{"an_empty_line_at_the_end_is_no_adapter", AdapterList(31, "\r\n"), 30, 1}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Lists, AdapterImportAll,
+                         ::testing::Values(AllCase{"the_thirty_first_is_stored", AdapterList(31), 31},
+                                           AllCase{"ten_thousand_are_stored", AdapterList(10000), 10000}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(AdapterImportFailure, EmptyListCreatesNoAdapterFile)
 {

@@ -1,13 +1,19 @@
 // The commands from the terminal with fake scripts: the argument vectors the scripts
 // receive, what is printed, and the exit statuses.
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "cli/cli_run.h"
+#include "scripts/script_arguments.h"
 #include "scripts/script_session.h"
 #include "support/core/fake_scripts.h"
+#include "support/core/file_access_override.h"
 #include "support/core/library_file.h"
+#include "support/core/lock_in_other_process.h"
 #include "support/core/table_helpers.h"
 
 namespace {
@@ -56,17 +62,15 @@ struct Result {
 };
 
 class CliRun : public ::testing::Test {
-protected:
+public: // the rows of a table prepare the fixture
     void SetUp() override
     {
-        ScriptSession::Current() = ScriptSession();
         Write("config.ini", kLibrary);
         Write("PC42.ini", kAdapters);
         WriteReadBack("");
         folder.writeRecordingScript("setip.vbs");
         folder.writeRecordingScript("setdhcp.vbs");
     }
-    void TearDown() override { ScriptSession::Current() = ScriptSession(); }
 
     void Write(const std::string& name, const Lines& lines) const
     {
@@ -95,7 +99,7 @@ protected:
         std::ostringstream err;
         environment.terminal = TerminalText(codeset);
         Result result;
-        result.status = RunCommandLine(arguments, environment, out, err);
+        result.status = RunCommandLine(arguments, environment, session, out, err);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -103,9 +107,13 @@ protected:
 
     std::vector<std::string> Args(const std::string& script) const { return folder.recordedArguments(script); }
     std::string Script(const std::string& name) const { return folder.path(name); }
+    // A script runs from its folder as opened, and sees itself there.
+    static std::string Self(const std::string& name) { return "/dev/fd/5/" + name; }
 
     ScriptFolder folder;
-    CliEnvironment environment{folder.programFolder(), "PC42", TerminalText("UTF-8"), 5000};
+    ScriptSession session;
+    CliEnvironment environment{[this] { return ProgramFolders::Portable(folder.programFolder()); }, "PC42",
+                               TerminalText("UTF-8"), 5000};
 };
 
 TEST_F(CliRun, ApplyRunsTheChangeAndTheReadBackAsTheWindowDoes)
@@ -113,9 +121,9 @@ TEST_F(CliRun, ApplyRunsTheChangeAndTheReadBackAsTheWindowDoes)
     const std::string before = Read("PC42.ini") + Read("config.ini");
     const Result result = Run({"--apply", "Labor", "Platz 2"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Args("setip.vbs"), (std::vector<std::string>{Script("setip.vbs"), "10.0.0.2", "255.0.0.0", "10.0.0.1",
+    EXPECT_EQ(Args("setip.vbs"), (std::vector<std::string>{Self("setip.vbs"), "10.0.0.2", "255.0.0.0", "10.0.0.1",
                                                            "10.0.0.53", "Labor ohne DHCP (tvlan1)", folder.vbsPath()}));
-    EXPECT_EQ(Args("getipconfig.vbs"), (std::vector<std::string>{Script("getipconfig.vbs"), "Labor ohne DHCP (tvlan1)",
+    EXPECT_EQ(Args("getipconfig.vbs"), (std::vector<std::string>{Self("getipconfig.vbs"), "Labor ohne DHCP (tvlan1)",
                                                                  folder.vbsPath(), "ip.txt"}));
     EXPECT_EQ(result.out, "Konfiguration wird geändert...\nLese IP-Konfiguration\n\nAdapter: Labor ohne DHCP (tvlan1)\n"
                           "IP-Adresse: 10.0.0.2\nÄnderung durchgeführt!\n");
@@ -160,7 +168,7 @@ TEST_F(CliRun, ValuesGoToTheScriptUntrimmedAndEmptyValuesStayArguments)
 {
     ASSERT_EQ(Run({"--apply", "B\xc3\xbcro", "Empfang \"Nord\""}).status, 0);
     EXPECT_EQ(Args("setip.vbs"),
-              (std::vector<std::string>{Script("setip.vbs"), "192.168.1.5", "255.255.255.0", "192.168.1.1", "",
+              (std::vector<std::string>{Self("setip.vbs"), "192.168.1.5", "255.255.255.0", "192.168.1.1", "",
                                         "Labor ohne DHCP (tvlan1)", folder.vbsPath()}))
         << "the INI engine trims the stored value, nothing else does";
 }
@@ -181,7 +189,7 @@ TEST_P(AdapterOption, ChoosesTheAdapterForThisCommandOnly)
     const Result result = Run(arguments);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Args("setdhcp.vbs"),
-              (std::vector<std::string>{Script("setdhcp.vbs"), GetParam().description, folder.vbsPath()}));
+              (std::vector<std::string>{Self("setdhcp.vbs"), GetParam().description, folder.vbsPath()}));
     EXPECT_EQ(Args("getipconfig.vbs")[1], GetParam().description);
     EXPECT_EQ(Read("PC42.ini"), before) << "the remembered choice stays";
 }
@@ -230,15 +238,15 @@ TEST_F(CliRun, ListShowsTheTreesOrderAndMarksTheAdapter)
     EXPECT_NE(result.out.find("* 1: Büro mit DHCP (tvlan0)\n  2: Labor"), std::string::npos) << result.out;
 }
 
-TEST_F(CliRun, ListWithoutFilesSaysWhatIsMissing)
+TEST_F(CliRun, ListWithoutAdapterFileSaysWhatIsMissing)
 {
-    std::remove((folder.programFolder() + "config.ini").c_str());
+    Write("config.ini", {});
     std::remove((folder.programFolder() + "PC42.ini").c_str());
     const Result result = Run({"--list"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "IP-Konfigurationen:\n  (keine)\n\nNetzwerk-Adapter:\n  (keine)\n");
     EXPECT_NE(result.err.find("PC42.ini fehlt"), std::string::npos) << result.err;
-    EXPECT_FALSE(folder.exists("../config.ini")) << "reading creates nothing";
+    EXPECT_FALSE(folder.exists("../PC42.ini")) << "reading creates nothing";
 }
 
 struct FailureRow {
@@ -402,7 +410,7 @@ TEST_F(CliRun, ScriptThatOutlastsTheBoundEndsWithScriptNotRun)
 TEST_F(CliRun, ChangeScriptRunningOnAfterItsMarkerLeavesTheOutcomeUnknown)
 {
     folder.writeRecordingScript("setdhcp.vbs", ": > \"$dir/ok\"\nexec sleep 1");
-    ScriptSession::Current().graceMs = 50;
+    session.graceMs = 50;
     const Result result = Run({"--dhcp"});
     EXPECT_EQ(result.status, 7);
     EXPECT_EQ(result.out.find("Änderung durchgeführt!"), std::string::npos) << result.out;
@@ -417,6 +425,214 @@ TEST_F(CliRun, HelpNamesEveryCommandAndExitStatus)
                              "  2  falscher Aufruf", "  3  Knoten oder Eintrag", "  4  kein Netzwerk-Adapter",
                              "  5  ein Skript", "  6  ein Skript meldete", "  7  ob die Änderung"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+}
+
+// The command line's cases: each ends with its status and message, and neither the
+// library nor the adapter file changes by a single byte.
+struct CaseRow {
+    const char* rule;
+    std::vector<std::string> arguments;
+    std::function<void(CliRun&)> prepare; // may be empty
+    int status;
+    std::string out;     // the whole standard output; "*" for any
+    std::string err;     // the start of the error output
+    bool asUser = false; // without root's right to read every file
+};
+
+class CommandLineCases : public CliRun, public ::testing::WithParamInterface<CaseRow> {
+public:
+    std::unique_ptr<LockHeldElsewhere> otherInstance;
+};
+
+TEST_P(CommandLineCases, EndWithTheirStatusAndMessageAndLeaveTheFilesAsTheyWere)
+{
+    const CaseRow& row = GetParam();
+    session.lockBoundMs = 200;
+    if (row.prepare)
+        row.prepare(*this);
+    const std::string library = Read("config.ini");
+    const std::string adapters = Read("PC42.ini");
+    Result result;
+    {
+        std::optional<FilePermissionsApply> asUser;
+        if (row.asUser)
+            asUser.emplace();
+        result = Run(row.arguments);
+    }
+    EXPECT_EQ(result.status, row.status) << result.err;
+    if (row.out != "*") {
+        EXPECT_EQ(result.out, row.out);
+    }
+    EXPECT_EQ(result.err.substr(0, row.err.size()), row.err) << result.err;
+    EXPECT_EQ(Read("config.ini"), library);
+    EXPECT_EQ(Read("PC42.ini"), adapters);
+    EXPECT_FALSE(folder.exists("ip.txt"));
+    EXPECT_FALSE(folder.exists("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliRun, CommandLineCases,
+    ::testing::Values(CaseRow{"empty adapter is a usage error",
+                              {"--dhcp", "--adapter", ""},
+                              {},
+                              2,
+                              "",
+                              "Der Wert von --adapter ist leer.\nHilfe: tavolin --help\n"},
+                      CaseRow{"blank adapter is a usage error",
+                              {"--dhcp", "--adapter=  "},
+                              {},
+                              2,
+                              "",
+                              "Der Wert von --adapter ist leer.\n"},
+                      CaseRow{"missing library",
+                              {"--list"},
+                              [](CliRun& t) { std::remove((t.folder.programFolder() + "config.ini").c_str()); },
+                              9,
+                              "",
+                              "Die Bibliothek "},
+                      CaseRow{"apply without library",
+                              {"--apply", "Labor", "Platz 2"},
+                              [](CliRun& t) { std::remove((t.folder.programFolder() + "config.ini").c_str()); },
+                              9,
+                              "",
+                              "Die Bibliothek "},
+                      CaseRow{"unreadable library",
+                              {"--list"},
+                              [](CliRun& t) { chmod((t.folder.programFolder() + "config.ini").c_str(), 0); },
+                              10,
+                              "",
+                              "Die Bibliothek ",
+                              true},
+                      CaseRow{"unreadable adapter file",
+                              {"--show"},
+                              [](CliRun& t) { chmod((t.folder.programFolder() + "PC42.ini").c_str(), 0); },
+                              10,
+                              "",
+                              "Die Adapterdatei ",
+                              true},
+                      CaseRow{"list checks the adapter before printing",
+                              {"--list", "--adapter", "7"},
+                              {},
+                              4,
+                              "",
+                              "Netzwerk-Adapter „7“ nicht gefunden."},
+                      CaseRow{"format only for list and show",
+                              {"--apply", "Labor", "Platz 2", "--format", "json"},
+                              {},
+                              2,
+                              "",
+                              "Die Option --format gilt nur für --list und --show.\n"},
+                      CaseRow{"double dash ends the options",
+                              {"--show", "--", "--adapter", "1"},
+                              {},
+                              2,
+                              "",
+                              "Unerwartetes Argument „--adapter“.\n"},
+                      CaseRow{"version", {"--version"}, {}, 0, "tavolin " TAVOLIN_TEST_VERSION "\n", ""},
+                      CaseRow{"busy folder is its own status",
+                              {"--dhcp"},
+                              [](CliRun& t) {
+                                  auto& cases = static_cast<CommandLineCases&>(t);
+                                  cases.otherInstance =
+                                      std::make_unique<LockHeldElsewhere>(t.folder.path(kFolderLockFile));
+                              },
+                              8,
+                              "Konfiguration wird geändert...\n",
+                              "Eine andere Instanz des Programms"},
+                      CaseRow{"a read-back that finds no adapter fails",
+                              {"--show"},
+                              [](CliRun& t) {
+                                  t.WriteReadBack("printf 'Fehler: Adapter nicht gefunden\\r\\n' >> \"$2$3\"\n"
+                                                  "trap ': > \"$dir/ok\"' EXIT\nexit 1");
+                              },
+                              6,
+                              "*",
+                              ""},
+                      CaseRow{"show as tsv",
+                              {"--show", "--format", "tsv"},
+                              {},
+                              0,
+                              "Adapter\tLabor ohne DHCP (tvlan1)\nIP-Adresse\t10.0.0.2\n",
+                              ""}),
+    [](const auto& info) { return RowName(info.param.rule); });
+
+// Where the program's folders cannot be used (an installed program whose per-user
+// folder cannot be made), the help, the version and the verdict on a wrong command line
+// still come, and nothing asks for a folder; a command that needs the files says why it
+// cannot run.
+struct FolderlessRow {
+    const char* rule;
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart;
+    std::string err;
+    bool asksForFolders;
+};
+
+class WithoutFolders : public CliRun, public ::testing::WithParamInterface<FolderlessRow> {};
+
+TEST_P(WithoutFolders, OnlyTheCommandsThatNeedTheFilesAskForThem)
+{
+    const FolderlessRow& row = GetParam();
+    bool asked = false;
+    environment.folders = [&asked]() -> ProgramFolders {
+        asked = true;
+        throw ProgramFolderError("In den Ordner /home/x/.local/share/tavolin kann nicht geschrieben werden.");
+    };
+    const Result result = Run(row.arguments);
+    EXPECT_EQ(result.status, row.status) << result.err;
+    EXPECT_EQ(result.out.substr(0, row.outStart.size()), row.outStart);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(asked, row.asksForFolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliRun, WithoutFolders,
+    ::testing::Values(FolderlessRow{"help", {"--help"}, 0, "Aufruf: tavolin ", "", false},
+                      FolderlessRow{"version", {"--version"}, 0, "tavolin " TAVOLIN_TEST_VERSION "\n", "", false},
+                      FolderlessRow{"usage error",
+                                    {"--list", "--bogus"},
+                                    2,
+                                    "",
+                                    "Unbekannte Option „--bogus“.\nHilfe: tavolin --help\n",
+                                    false},
+                      FolderlessRow{"list says why it cannot run",
+                                    {"--list"},
+                                    1,
+                                    "",
+                                    "In den Ordner /home/x/.local/share/tavolin kann nicht geschrieben werden.\n",
+                                    true}),
+    [](const auto& info) { return RowName(info.param.rule); });
+
+TEST_F(CliRun, ListAsTsvAndJsonEscapesEveryText)
+{
+    Write("config.ini", {"[A]", "Root=Tab\there", "0Titel=Back\\slash \"q\"", "0IP=1.2.3.4", "0Hinweis=T\xfcr"});
+    Result result = Run({"--list", "--format", "tsv"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "knoten\tTab\\there\n"
+                          "eintrag\tTab\\there\tBack\\\\slash \"q\"\t1.2.3.4\t\t\t\tTür\n"
+                          "adapter\t1\t0\ttvlan0\tBüro mit DHCP (tvlan0)\n"
+                          "adapter\t2\t1\ttvlan1\tLabor ohne DHCP (tvlan1)\n");
+    result = Run({"--list", "--format=json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "{\"knoten\":[{\"titel\":\"Tab\\u0009here\",\"eintraege\":[{\"titel\":\"Back\\\\slash \\\"q\\\"\","
+              "\"ip\":\"1.2.3.4\",\"subnetz\":\"\",\"gateway\":\"\",\"dns\":\"\",\"hinweis\":\"T\\u00fcr\"}]}],"
+              "\"adapter\":[{\"nummer\":1,\"gewaehlt\":false,\"schnittstelle\":\"tvlan0\",\"beschreibung\":"
+              "\"B\\u00fcro mit DHCP (tvlan0)\"},{\"nummer\":2,\"gewaehlt\":true,\"schnittstelle\":\"tvlan1\","
+              "\"beschreibung\":\"Labor ohne DHCP (tvlan1)\"}]}\n");
+}
+
+TEST_F(CliRun, AFailedWriteOfTheResultsLetsTheChangeFinishAndEndsWithItsOwnStatus)
+{
+    std::ostringstream out;
+    out.setstate(std::ios::badbit); // as a closed pipe leaves std::cout
+    std::ostringstream err;
+    const int status = RunCommandLine({"--dhcp"}, environment, session, out, err);
+    EXPECT_EQ(status, 11);
+    EXPECT_EQ(Args("getipconfig.vbs").size(), 4u) << "the read-back ran";
+    EXPECT_FALSE(folder.exists("ip.txt"));
+    EXPECT_NE(err.str().find("Die Ausgabe konnte nicht geschrieben werden"), std::string::npos) << err.str();
 }
 
 } // namespace

@@ -9,3 +9,4 @@ endforeach()
 add_dependencies(cli_program_test tavolin)
 set_tests_properties(cli_program_test PROPERTIES
     ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;TAVOLIN_EXECUTABLE=$<TARGET_FILE:tavolin>")
+target_compile_definitions(cli_run_test PRIVATE TAVOLIN_TEST_VERSION="${PROJECT_VERSION}")

@@ -36,6 +36,8 @@ protected:
         tree.sortAll();
         tree.editedHandler = [this](QTreeWidgetItem* item, const QString& text) {
             edits.push_back({item, text});
+            if (accept)
+                item->setText(0, text);
             return accept;
         };
         tree.resize(230, 300);
@@ -134,6 +136,7 @@ TEST_F(TreeEdit, AHandlerThatOpensADialogRunsOnce)
         QDialog question(&tree); // takes the focus from the editor while it is open
         QTimer::singleShot(50, &question, &QDialog::accept);
         question.exec();
+        item->setText(0, text);
         return true;
     };
     QLineEdit* editor = startEdit(0);

@@ -53,8 +53,8 @@ void PrintTo(const Panel& p, std::ostream* out)
 
 Panel PanelOf(const TFMain& w)
 {
-    return {w.ip->text(),     w.gw->text(), w.subnet->text(), w.DNS->text(), w.Hinweis->text(),
-            w.IPbox->title(), w.CurSection, w.CurEntry,       w.CurTitle};
+    return {w.ip->text(),     w.gw->text(),           w.subnet->text(),     w.DNS->text(),       w.Hinweis->text(),
+            w.IPbox->title(), w.Current.CurSection(), w.Current.CurEntry(), w.Current.CurTitle()};
 }
 
 const Panel Platz1{QStringLiteral("10.0.0.1"),
@@ -148,7 +148,7 @@ TEST_F(EditorPanel, KeyboardNavigationDoesNotChangeThePanel)
     EXPECT_EQ(PanelOf(f.window), Platz1);
 }
 
-TEST(EditorPanelEmpty, ClickIntoAnEmptyTreeClearsTheFieldsAndNothingElse)
+TEST(EditorPanelEmpty, ClickIntoAnEmptyTreeChangesNothing)
 {
     WindowFixture f(std::nullopt);
     f.show();
@@ -156,11 +156,11 @@ TEST(EditorPanelEmpty, ClickIntoAnEmptyTreeClearsTheFieldsAndNothingElse)
         {}, {}, {}, QStringLiteral("192.168.0.1"), QStringLiteral("..."), QStringLiteral("IP-Konfiguration"),
         "", "", ""};
     EXPECT_EQ(PanelOf(f.window), designed);
-    f.window.CurEntry = "3";
+    QTest::keyClicks(f.window.ip, QStringLiteral("10.1.1.1"));
     ClickEmptySpace(*f.window.tree);
-    Panel cleared = designed;
-    cleared.dns.clear();
-    EXPECT_EQ(PanelOf(f.window), cleared);
+    Panel typed = designed;
+    typed.ip = QStringLiteral("10.1.1.1");
+    EXPECT_EQ(PanelOf(f.window), typed);
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 

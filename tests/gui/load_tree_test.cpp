@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "library/node_letters.h"
+#include "support/core/table_helpers.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 
@@ -33,8 +34,10 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
         "1Hinweis=x=y=z", // other key case, "=" in a value
         "2Titel=C",
         "2GW=3.3.3.3",
-        "3Titel=",
-        "4Titel=hinter Lücke", // an empty title ends the node
+        "3Titel=",             // an empty title shows as such
+        "4Titel=hinter Lücke", // and hides nothing after it
+        "5Titel=*",            // the missing marker ends the node
+        "6Titel=nie",
         "[B]",
         "Root=",
         "0Titel=Nur Titel", // an empty root is a node
@@ -65,9 +68,11 @@ TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
                                             "Ärger [|||||D|]",
                                             "  Eins [||255.0.0.0||9.9.9.9|D|0]",
                                             "Zubehör [|||||A|]",
+                                            "  (ohne Titel) [|||||A|3]",
                                             "  a [2.2.2.2|||x=y=z||A|1]",
                                             "  B [1.1.1.1|||||A|0]",
                                             "  C [|3.3.3.3||||A|2]",
+                                            "  hinter Lücke [|||||A|4]",
                                         }));
     for (QTreeWidgetItemIterator it(f.window.tree); *it; ++it)
         EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << (*it)->text(0).toStdString();
@@ -108,33 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeLetters,
                                          LetterCase{"letters past Z are read", 28, -1, 29},
                                          LetterCase{"a gap at the circumflex hides the nodes behind it", 27, 29, 28},
                                          LetterCase{"a section B without A gives an empty tree", -1, 1, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
-
-// What another read ahead makes of a node: nothing the window can show.
-std::unique_ptr<MadeNode> ReadNodeOnly(LibraryNode&&)
-{
-    return std::make_unique<MadeNode>();
-}
-
-// The first load takes the items that the folder's read ahead made; from a read ahead
-// that made something else it loads the library itself, to the same tree.
-TEST(LoadTree, AReadAheadOfAnotherKindGivesTheSameTree)
-{
-    ProgramFolder folder;
-    folder.write("config.ini", Library({"[A]", "Root=Labor", "0Titel=Zeta", "0IP=1.1.1.1", "1Titel=alpha", "[B]",
-                                        "Root=Dach", "0Titel=Platz"}));
-    TFMain usual(folder.path());
-    TFMain other(folder.path(), std::make_unique<LibraryReadAhead>(folder.path() + "config.ini", ReadNodeOnly));
-    usual.LoadTree();
-    other.LoadTree();
-    EXPECT_EQ(TreeRows(*other.tree), TreeRows(*usual.tree));
-    EXPECT_EQ(TreeRows(*usual.tree).size(), 5u);
-}
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
 {
@@ -186,9 +165,9 @@ TEST(LoadTree, SelectsNothingAndLeavesTheCurrentItemAndTheFields)
 
     EXPECT_EQ(TreeRows(*f.window.tree), (Rows{"Neu [|||||A|]", "  Anders [|||||A|0]"}));
     EXPECT_EQ(f.window.tree->selectedItem(), nullptr);
-    EXPECT_EQ(f.window.CurTitle, "Platz 2");
-    EXPECT_EQ(f.window.CurSection, "A");
-    EXPECT_EQ(f.window.CurEntry, "1");
+    EXPECT_EQ(f.window.Current.CurTitle(), "Platz 2");
+    EXPECT_EQ(f.window.Current.CurSection(), "A");
+    EXPECT_EQ(f.window.Current.CurEntry(), "1");
     EXPECT_EQ(f.window.ip->text(), QStringLiteral("10.0.0.29"));
 }
 

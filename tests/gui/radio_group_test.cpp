@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/radio_group.h"
+#include "support/core/table_helpers.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ItemIndex,
                                          IndexCase{"the count chooses the last item", 3, 3, 2},
                                          IndexCase{"far beyond chooses the last item", 3, 99, 2},
                                          IndexCase{"an empty group chooses nothing", 0, 5, -1}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(RadioGroupItems, SpreadOverTheHeightTheOwnerSets)
 {

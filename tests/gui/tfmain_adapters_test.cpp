@@ -49,7 +49,7 @@ TEST_P(FirstShowDiscovery, ImportsTheListAndFillsTheGroup)
 
     const std::string vbs = window.VbsPath;
     EXPECT_EQ(w.folder.recordedArguments("adapter.vbs"),
-              (Args{vbs + "adapter.vbs", window.PCName, vbs, "Netadapter.txt"}));
+              (Args{"/dev/fd/5/adapter.vbs", window.PCName, vbs, "Netadapter.txt"}));
     IniFile file(window.PCIniPath);
     for (std::size_t i = 0; i < GetParam().sections.size(); ++i) {
         const std::string section = "Adapter" + std::to_string(i + 1);

@@ -61,7 +61,10 @@ protected:
         QTreeWidgetItem* item = f->window.tree->selectedItem();
         return item ? item->text(0).toStdString() : "";
     }
-    std::string current() { return f->window.CurSection + "/" + f->window.CurEntry + "/" + f->window.CurTitle; }
+    std::string current()
+    {
+        return f->window.Current.CurSection() + "/" + f->window.Current.CurEntry() + "/" + f->window.Current.CurTitle();
+    }
 
     std::unique_ptr<WindowFixture> f;
 };

@@ -15,12 +15,12 @@
 
 namespace {
 
-const std::string AllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\^_`";
+const std::string kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\^_`";
 
 // Labor (A) with entries 0 to 3, Werkstatt (B) without entries. At start "Platz 0"
 // (display index 1) is selected and current.
-const Lines Library{"[A]",          "Root=Labor",     "0Titel=Platz 0", "0IP=10.0.0.1", "1Titel=Platz 1",
-                    "1IP=10.0.1.1", "2Titel=Platz 2", "3Titel=Platz 3", "[B]",          "Root=Werkstatt"};
+const Lines kLibrary{"[A]",          "Root=Labor",     "0Titel=Platz 0", "0IP=10.0.0.1", "1Titel=Platz 1",
+                     "1IP=10.0.1.1", "2Titel=Platz 2", "3Titel=Platz 3", "[B]",          "Root=Werkstatt"};
 
 void Trigger(QAction* action)
 {
@@ -60,7 +60,7 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     const NodeCase& c = GetParam();
     WindowFixture f(c.before ? std::optional(ProgramFolder::Crlf(*c.before)) : std::nullopt);
     f.show();
-    const std::string section = f.window.CurSection, entry = f.window.CurEntry;
+    const std::string section = f.window.Current.CurSection(), entry = f.window.Current.CurEntry();
     f.dialogs.inputAnswers.push_back(c.answer ? std::optional(Utf8(*c.answer)) : std::nullopt);
     Trigger(f.window.NeuerKnoten2);
     ASSERT_FALSE(f.dialogs.shown.empty());
@@ -76,8 +76,8 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     if (c.error && !errors.empty()) {
         EXPECT_TRUE(errors[0].contains(Utf8(c.error))) << errors[0].toStdString();
     }
-    EXPECT_EQ(f.window.CurSection, section);
-    EXPECT_EQ(f.window.CurEntry, entry);
+    EXPECT_EQ(f.window.Current.CurSection(), section);
+    EXPECT_EQ(f.window.Current.CurEntry(), entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"a gap in the letters is filled", Nodes("AC"), "Neu", Join({Nodes("AC"), {"[B]", "Root=Neu"}}),
                  nullptr},
         NodeCase{"an empty text is written too", Nodes("A"), "", Join({Nodes("A"), {"[B]", "Root="}}), nullptr},
-        NodeCase{"the 31st node takes the backquote", Nodes(AllLetters.substr(0, 30)), "Neu",
-                 Join({Nodes(AllLetters.substr(0, 30)), {"[`]", "Root=Neu"}}), nullptr},
-        NodeCase{"a 32nd node is refused", Nodes(AllLetters), "Neu", Nodes(AllLetters), "nicht mehr als 31 Knoten"},
+        NodeCase{"the 31st node takes the backquote", Nodes(kAllLetters.substr(0, 30)), "Neu",
+                 Join({Nodes(kAllLetters.substr(0, 30)), {"[`]", "Root=Neu"}}), nullptr},
+        NodeCase{"a 32nd node is refused", Nodes(kAllLetters), "Neu", Nodes(kAllLetters), "nicht mehr als 31 Knoten"},
         NodeCase{"a character outside Windows-1252 is refused", Nodes("A"), "Ω-Labor", Nodes("A"), "Windows-1252"},
         NodeCase{"Abbrechen writes nothing", std::nullopt, std::nullopt, std::nullopt, nullptr}),
     [](const auto& info) { return RowName(info.param.rule); });
@@ -124,7 +124,7 @@ class NewEntry : public testing::TestWithParam<EntryCase> {};
 TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
 {
     const EntryCase& c = GetParam();
-    WindowFixture f(ProgramFolder::Crlf(Library));
+    WindowFixture f(ProgramFolder::Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, Utf8(c.click)));
     f.dialogs.inputAnswers.push_back(Utf8(c.answer));
@@ -134,8 +134,8 @@ TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Titel"));
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
     EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(c.after));
-    EXPECT_EQ(f.window.CurEntry, c.entry);
-    EXPECT_EQ(f.window.CurTitle, c.answer);
+    EXPECT_EQ(f.window.Current.CurEntry(), c.entry);
+    EXPECT_EQ(f.window.Current.CurTitle(), c.answer);
     ASSERT_NE(f.window.tree->selectedItem(), nullptr) << "the new entry is selected";
     EXPECT_EQ(f.window.tree->selectedItem()->text(0), Utf8(c.answer));
 }
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NewEntry,
     testing::Values(
         EntryCase{"a node with entries 0 to 3 gets 4", "Labor", "Neu",
-                  Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
+                  Join({Lines(kLibrary.begin(), kLibrary.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
         EntryCase{"entry 1 current among 0 to 3 gives 4", "Platz 1", "Neu",
-                  Join({Lines(Library.begin(), Library.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
-        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({Library, {"0Titel=Neu"}}), "0"}),
+                  Join({Lines(kLibrary.begin(), kLibrary.end() - 2), {"4Titel=Neu", "[B]", "Root=Werkstatt"}}), "4"},
+        EntryCase{"a node without entries gets 0", "Werkstatt", "Neu", Join({kLibrary, {"0Titel=Neu"}}), "0"}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)
@@ -166,7 +166,7 @@ TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)
 
 TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
 {
-    WindowFixture f(ProgramFolder::Crlf(Library));
+    WindowFixture f(ProgramFolder::Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QStringLiteral("Labor")));
     const std::string before = f.folder.read("config.ini");
@@ -178,7 +178,7 @@ TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
     EXPECT_EQ(f.dialogs.errors(), std::vector<QString>{QString::fromStdString("In " + f.window.ConfigIniPath +
                                                                               " kann nicht geschrieben werden.")});
     EXPECT_EQ(f.folder.read("config.ini"), before);
-    EXPECT_EQ(f.window.CurEntry, "") << "still the node";
+    EXPECT_EQ(f.window.Current.CurEntry(), "") << "still the node";
 }
 
 // ---- commands that need a current item ----
@@ -200,7 +200,7 @@ TEST_P(NothingCurrent, DoesNothing)
     // One node and no entry: nothing is selected at start, so nothing is current.
     WindowFixture f(ProgramFolder::Crlf(Nodes("A")));
     f.show();
-    ASSERT_EQ(f.window.CurSection, "");
+    ASSERT_EQ(f.window.Current.CurSection(), "");
     const std::string before = f.folder.read("config.ini");
     GetParam().run(f.window);
     EXPECT_TRUE(f.dialogs.shown.empty());

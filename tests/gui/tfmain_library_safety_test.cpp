@@ -22,8 +22,8 @@
 
 namespace {
 
-const Lines ThreeEntries{"[A]",       "Root=Labor",   "0Titel=P0", "0IP=10.0.0.0",
-                         "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2"};
+const Lines kThreeEntries{"[A]",       "Root=Labor",   "0Titel=P0", "0IP=10.0.0.0",
+                          "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2"};
 
 // Public, so that the table rows' commands can drive it.
 class Safety : public testing::Test {
@@ -62,7 +62,10 @@ public:
         QTreeWidgetItem* selectedItem = f->window.tree->selectedItem();
         return selectedItem ? selectedItem->text(0).toStdString() : "";
     }
-    std::string current() { return f->window.CurSection + "/" + f->window.CurEntry + "/" + f->window.CurTitle; }
+    std::string current()
+    {
+        return f->window.Current.CurSection() + "/" + f->window.Current.CurEntry() + "/" + f->window.Current.CurTitle();
+    }
     std::vector<std::string> questions()
     {
         std::vector<std::string> texts;
@@ -128,14 +131,14 @@ TEST_F(Safety, ASecondDeleteAsksAboutTheNodeItDeletes)
 
 TEST_F(Safety, TheDeleteQuestionAfterANewEntryNamesTheNewEntry)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P0");
     newEntry(QStringLiteral("Neu"));
     EXPECT_EQ(selected(), "Neu");
     EXPECT_EQ(f->window.ip->text(), QStringLiteral("10.0.0.0")) << "the fields stay the working copy";
     pressDelete(true);
     EXPECT_EQ(questions(), std::vector<std::string>{"Wollen Sie wirklich \"Neu\" löschen?"});
-    EXPECT_EQ(file(), ProgramFolder::Crlf(ThreeEntries));
+    EXPECT_EQ(file(), ProgramFolder::Crlf(kThreeEntries));
 }
 
 // ---- titles and texts the file cannot hold ----
@@ -193,7 +196,7 @@ std::function<void(Safety&)> SaveIp(const char* ip)
 TEST_P(RefusedText, WritesNothingAndSaysWhy)
 {
     const RefusedCase& c = GetParam();
-    open(Join({ThreeEntries, {"[B]", "Root=Werkstatt"}}));
+    open(Join({kThreeEntries, {"[B]", "Root=Werkstatt"}}));
     click(c.click);
     const std::string before = file();
     const std::vector<std::string> rows = TreeRows(*f->window.tree);
@@ -211,10 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"an entry renamed to a star in blanks", "P1", Rename(" * "), "„ * “"},
                     RefusedCase{"a new node titled with a star", "Labor", NewNode("*"), "„*“"},
                     RefusedCase{"a new entry titled with a quoted star", "P0", NewEntry("'*'"), "„'*'“"},
-                    RefusedCase{"an entry renamed to empty text", "P1", Rename(""), "Ein Eintrag braucht einen Titel"},
-                    RefusedCase{"an entry renamed to blanks", "P1", Rename("   "), "Ein Eintrag braucht einen Titel"},
-                    RefusedCase{"a new entry with an empty title", "Werkstatt", NewEntry(""),
-                                "Ein Eintrag braucht einen Titel"},
                     RefusedCase{"a pasted line break in a title", "P1", Rename("P\n1"), "Zeilenumbruch"},
                     RefusedCase{"a pasted line break in a new node", "P1", NewNode("Neu\r\n"), "Zeilenumbruch"},
                     RefusedCase{"a pasted line break in a note", "P1", Note("Zeile 1\nZeile 2"), "Zeilenumbruch"},
@@ -223,12 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Safety, AnEmptyNodeTitleStaysAllowed)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("Labor");
     Rename("")(*this);
     EXPECT_TRUE(f->dialogs.errors().empty());
     EXPECT_EQ(file(),
-              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- notes ----
@@ -253,7 +252,7 @@ TEST_F(Safety, ANoteLongerThanTheDialogLimitIsKeptWhenOkChangesNothing)
 
 TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     const std::string before = file();
     {
@@ -273,7 +272,7 @@ TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
 
 TEST_F(Safety, AClickThatEndsATitleEditMakesTheClickedItemCurrent)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P0");
     QTest::keyClick(&f->window, Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->window.tree->isEditing(); }, 2000));
@@ -290,7 +289,7 @@ TEST_F(Safety, AClickThatEndsATitleEditMakesTheClickedItemCurrent)
 
 TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     f->window.tree->collapseItem(item("Labor"));
     EXPECT_EQ(selected(), "Labor");
@@ -300,14 +299,14 @@ TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
     f->dialogs.yesNoAnswers.push_back(true);
     f->window.tree->finishEditing();
     EXPECT_EQ(file(), ProgramFolder::Crlf(
-                          Join({{"[A]", "Root=Labor 2"}, Lines(ThreeEntries.begin() + 2, ThreeEntries.end())})));
+                          Join({{"[A]", "Root=Labor 2"}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- another instance changed the item meanwhile ----
 
 TEST_F(Safety, ASaveAfterAnotherInstanceMovedTheEntryWritesNothingAndFindsItAgain)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P2");
     elsewhere([](IniFile& ini) { LibraryEdits::DeleteEntry(ini, "A", 1); });
     const std::string moved = file();
@@ -338,14 +337,15 @@ class StaleItem : public Safety, public testing::WithParamInterface<StaleCase> {
 
 TEST_P(StaleItem, WritesNothingAndSaysTheEntryIsGone)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P2");
     elsewhere([](IniFile& ini) { LibraryEdits::DeleteEntry(ini, "A", 2); });
     const std::string deleted = file();
     GetParam().command(*this);
     EXPECT_EQ(file(), deleted);
-    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo umbenannt oder gelöscht; es wurde nichts "
-                           "geändert. Die Liste ist neu geladen.");
+    EXPECT_EQ(onlyError(), "Der Eintrag „P2“ wurde inzwischen anderswo geändert, verschoben oder gelöscht; es wurde "
+                           "nichts geändert. Die Liste ist neu geladen, doch der Eintrag ist darin nicht eindeutig "
+                           "wiederzufinden: bitte klicken Sie ihn an.");
     EXPECT_EQ(current(), "//") << "nothing current";
     EXPECT_EQ(TreeRows(*f->window.tree).size(), 3u) << "reloaded";
 }
@@ -376,7 +376,7 @@ TEST_F(Safety, DeletingANodeThatAnotherInstanceReplacedDeletesNothing)
 
 TEST_F(Safety, AReadOnlyLibraryIsRefusedWhoeverRunsTheProgram)
 {
-    open(ThreeEntries);
+    open(kThreeEntries);
     click("P1");
     const std::string path = f->window.ConfigIniPath;
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);

@@ -11,6 +11,7 @@
 
 #include "platform/text_file.h"
 #include "support/core/failing_writes.h"
+#include "support/core/table_helpers.h"
 #include "support/gui/script_window.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
@@ -105,12 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Close,
                          testing::Values(CloseCase{"no adapter chosen writes minus 1", 0, nullptr, -1, "-1"},
                                          CloseCase{"the stored choice is written back", 3, "2", -1, "2"},
                                          CloseCase{"a clicked adapter is written", 3, "2", 0, "0"}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(CloseFailing, AnUnwritableAdapterFileKeepsTheWindowOpenWithTheErrorShown)
 {

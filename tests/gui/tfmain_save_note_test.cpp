@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "support/core/table_helpers.h"
 #include "support/gui/modal_answer.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
@@ -150,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Note,
                                                   With(Library(), 6, "1Hinweis=Fenster", false), true},
                                          NoteCase{"with a node current the bare key is written", "Werkstatt", "Halle 2",
                                                   With(Library(), 8, "Hinweis=Halle 2", false), true}),
-                         [](const auto& info) {
-                             std::string name = info.param.rule;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST_F(SaveAndNote, TheDotsButtonEditsTheNoteAndCancelWritesNothing)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/radio_group.h"
+#include "platform/ini/ini_file.h"
 #include "scripts/script_arguments.h"
 #include "support/core/lock_in_other_process.h"
 #include "support/gui/script_window.h"
@@ -22,7 +23,7 @@ TEST(ScriptFolderInUse, TheCommandWaitsRepaintingThenSaysAnotherInstanceRunsAScr
     ScriptWindow w(AdapterIni());
     w.writeScript("getipconfig.vbs");
     w.show();
-    ScriptSession::Current().lockBoundMs = 300;
+    w.session->lockBoundMs = 300;
     LockHeldElsewhere other(w.folder.path(kFolderLockFile));
     ASSERT_TRUE(other.Taken());
     w.folder.write("ok", ""); // the other instance's marker stays its own
@@ -53,39 +54,24 @@ TEST(ScriptFolderInUse, TheCommandRunsOnceTheOtherInstanceIsDone)
     EXPECT_EQ(w.runs(), QStringList{QStringLiteral("getipconfig.vbs")});
 }
 
-struct LeftOutCase {
-    const char* rule;
-    int adapters;
-    const char* line; // "" when no line is expected
-};
+class DiscoveryBeyondThirty : public ::testing::TestWithParam<int> {};
 
-class DiscoveryBeyondThirty : public ::testing::TestWithParam<LeftOutCase> {};
-
-TEST_P(DiscoveryBeyondThirty, ShowsThirtyAndSaysHowManyWereLeftOut)
+TEST_P(DiscoveryBeyondThirty, ShowsTheFirstThirtyAndStoresThemAll)
 {
+    const int adapters = GetParam();
     ScriptWindow w(std::nullopt);
-    w.writeScript("adapter.vbs",
-                  "i=1; while [ $i -le " + std::to_string(GetParam().adapters) +
-                      " ]; do printf 'eth%s\\r\\n00-00-00-00-00-%s\\r\\n' $i $i; i=$((i + 1)); done > \"$2$3\"\n");
+    w.writeScript("adapter.vbs", "i=1; while [ $i -le " + std::to_string(adapters) +
+                                     " ]; do printf 'eth%s\\r\\n00-00-00-00-00-%s\\r\\n' $i $i; i=$((i + 1)); done > "
+                                     "\"$2$3\"\n");
 
     w.show();
 
-    EXPECT_EQ(w.window().Adapter->count(), std::min(GetParam().adapters, 30));
-    const QString log = w.window().Protokoll->toPlainText();
-    if (*GetParam().line)
-        EXPECT_TRUE(log.contains(QString::fromUtf8(GetParam().line))) << log.toStdString();
-    else
-        EXPECT_FALSE(log.contains(QStringLiteral("nicht übernommen"))) << log.toStdString();
+    EXPECT_EQ(w.window().Adapter->count(), std::min(adapters, 30));
+    IniFile file(w.window().PCIniPath);
+    EXPECT_EQ(file.ReadString("Adapter" + std::to_string(adapters), "Beschreibung", "*"),
+              "eth" + std::to_string(adapters));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DiscoveryBeyondThirty,
-    ::testing::Values(
-        LeftOutCase{"thirty_fit", 30, ""},
-        LeftOutCase{"one_left_out", 31,
-                    "1 weiterer Netzwerk-Adapter wurde nicht übernommen: das Programm verwendet höchstens 30."},
-        LeftOutCase{"many_left_out", 45,
-                    "15 weitere Netzwerk-Adapter wurden nicht übernommen: das Programm verwendet höchstens 30."}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Lists, DiscoveryBeyondThirty, ::testing::Values(30, 31, 45));
 
 } // namespace

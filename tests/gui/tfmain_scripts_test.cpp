@@ -61,10 +61,10 @@ TEST_F(ScriptCommands, F12AppliesTheShownStaticConfigurationAndReadsBack)
     press(window.IPnderungdurchfhren1, Qt::Key_F12);
 
     EXPECT_EQ(w.runs(), (QStringList{QStringLiteral("setip.vbs"), QStringLiteral("getipconfig.vbs")}));
-    EXPECT_EQ(w.folder.recordedArguments("setip.vbs"), (Args{vbs() + "setip.vbs", "10.0.0.5", "255.255.255.0", "",
+    EXPECT_EQ(w.folder.recordedArguments("setip.vbs"), (Args{"/dev/fd/5/setip.vbs", "10.0.0.5", "255.255.255.0", "",
                                                              "1.1.1.1; $(reboot)", kDescription50, vbs()}));
     EXPECT_EQ(w.folder.recordedArguments("getipconfig.vbs"),
-              (Args{vbs() + "getipconfig.vbs", kDescription50, vbs(), "ip.txt"}));
+              (Args{"/dev/fd/5/getipconfig.vbs", kDescription50, vbs(), "ip.txt"}));
     EXPECT_EQ(w.logLines(),
               (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(), QStringLiteral("IP-Adresse: 10.0.0.5"),
                            QString(), QStringLiteral("Gateway:")}));
@@ -97,9 +97,9 @@ TEST_F(ScriptCommands, DhcpPassesNoAddressAndWorksWithEmptyFields)
 
     press(window.KarteaufDHCPumstellen1, Qt::Key_F11);
 
-    EXPECT_EQ(w.folder.recordedArguments("setdhcp.vbs"), (Args{vbs() + "setdhcp.vbs", "eth1", vbs()}));
+    EXPECT_EQ(w.folder.recordedArguments("setdhcp.vbs"), (Args{"/dev/fd/5/setdhcp.vbs", "eth1", vbs()}));
     EXPECT_EQ(w.folder.recordedArguments("getipconfig.vbs"),
-              (Args{vbs() + "getipconfig.vbs", "eth1", vbs(), "ip.txt"}));
+              (Args{"/dev/fd/5/getipconfig.vbs", "eth1", vbs(), "ip.txt"}));
     EXPECT_EQ(w.progress(), QStringLiteral("Änderung durchgeführt!"));
 }
 
@@ -178,7 +178,7 @@ class ScriptFailures : public ScriptCommands, public ::testing::WithParamInterfa
 TEST_P(ScriptFailures, EndTheCommandWithAGermanMessageNamingTheScript)
 {
     w.window().scriptTimeoutMs = 400;
-    ScriptSession::Current().graceMs = 200;
+    w.session->graceMs = 200;
     ::unlink(w.folder.path("setdhcp.vbs").c_str());
     if (!GetParam().body.empty())
         w.folder.writeScript("setdhcp.vbs", GetParam().body);
@@ -216,7 +216,7 @@ class ChangeOutcomes : public ScriptCommands, public ::testing::WithParamInterfa
 
 TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
 {
-    ScriptSession::Current().graceMs = 200;
+    w.session->graceMs = 200;
     w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\n" + GetParam().ending);
 
     press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
@@ -247,6 +247,30 @@ TEST_F(ScriptCommands, ReadBackWithANonZeroStatusSaysSoBelowItsOutput)
                            QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
 }
 
+TEST_F(ScriptCommands, ReadBackThatRunsOnAfterItsMarkerSaysSoBelowItsOutput)
+{
+    w.session->graceMs = 100;
+    w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nsleep 0.4\n");
+    press(w.window().ipconfig, Qt::Key_F4);
+    EXPECT_EQ(w.logLines().mid(2),
+              (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(), QStringLiteral("Gateway:"),
+                           QStringLiteral("Lesen der IP-Konfiguration: Ergebnis unbekannt")}));
+    EXPECT_FALSE(w.folder.exists("ok")) << "the marker it wrote again at its end is gone";
+    EXPECT_TRUE(w.dialogs->errors().empty());
+}
+
+TEST_F(ScriptCommands, ChangeScriptRunningOnIsWaitedForBeforeTheReadBack)
+{
+    w.session->graceMs = 100;
+    w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\nsleep 0.5\nprintf 'ende\\n' >> \"$dir/runs.log\"\n");
+    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+    EXPECT_EQ(w.runs(),
+              (QStringList{QStringLiteral("setdhcp.vbs"), QStringLiteral("ende"), QStringLiteral("getipconfig.vbs")}))
+        << "the read-back started while the change still ran";
+    EXPECT_EQ(w.progress(), QStringLiteral("Änderung ausgeführt, Ergebnis unbekannt"));
+    EXPECT_EQ(w.logLines().last(), QStringLiteral("Änderung ausgeführt, Ergebnis unbekannt"));
+}
+
 TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChange)
 {
     w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
@@ -259,8 +283,8 @@ TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChang
 TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
 {
     TFMain& window = w.window();
-    // 15,000 lines of 400 characters: 6 MB.
-    w.writeScript("getipconfig.vbs", "yes \"$(printf '%0400d' 0)\" | head -n 15000 > \"$2$3\"\n");
+    // 15,000 lines of 40 characters: more lines than are shown, fewer bytes than the bound.
+    w.writeScript("getipconfig.vbs", "yes \"$(printf '%040d' 0)\" | head -n 15000 > \"$2$3\"\n");
     bool posted = false;
     bool waitCursor = false;
     QObject::connect(window.Protokoll->document(), &QTextDocument::blockCountChanged, &window, [&](int blocks) {

@@ -16,12 +16,12 @@
 
 namespace {
 
-const std::vector<std::string> Library{"[A]", "Root=Labor",    "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2",
-                                       "[B]", "Root=Werkstatt"};
+const std::vector<std::string> kLibrary{"[A]", "Root=Labor",    "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2",
+                                        "[B]", "Root=Werkstatt"};
 
 class TitleEdit : public testing::Test {
 protected:
-    TitleEdit() : f(ProgramFolder::Crlf(Library)) { f.show(); }
+    TitleEdit() : f(ProgramFolder::Crlf(kLibrary)) { f.show(); }
 
     QTreeWidgetItem* item(const char* text) { return FindItem(*f.window.tree, QString::fromUtf8(text)); }
     std::string file() { return f.folder.read("config.ini"); }
@@ -95,7 +95,7 @@ TEST_F(TitleEdit, YesStoresTheTitleOfTheEditedItemAfterKeyboardNavigation)
     EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]",
                                            "Root=Werkstatt"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
-    EXPECT_EQ(f.window.CurEntry, "0");
+    EXPECT_EQ(f.window.Current.CurEntry(), "0");
 }
 
 TEST_F(TitleEdit, YesOnANodeStoresItsRoot)
@@ -109,7 +109,7 @@ TEST_F(TitleEdit, YesOnANodeStoresItsRoot)
     EXPECT_EQ(titles(), (std::vector<std::string>{"Archiv", "Labor", "  Platz 1", "  Platz 2"}));
 }
 
-TEST_F(TitleEdit, NoKeepsTheFileWhileTheTreeShowsTheNewTitleUntilTheNextReload)
+TEST_F(TitleEdit, NoKeepsTheFileAndTheTreeShowsTheStoredTitle)
 {
     const std::string before = file();
     ClickItem(*f.window.tree, item("Platz 2"));
@@ -118,7 +118,7 @@ TEST_F(TitleEdit, NoKeepsTheFileWhileTheTreeShowsTheNewTitleUntilTheNextReload)
     commitWithEnter(false);
     EXPECT_EQ(questions(), Question("Alpha"));
     EXPECT_EQ(file(), before);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Platz 1", "  Platz 2", "Werkstatt"}));
     f.window.LoadTree();
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Platz 1", "  Platz 2", "Werkstatt"}));
 }

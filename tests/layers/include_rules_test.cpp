@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::map<QString, int> LayerRank = {
+const std::map<QString, int> kLayerRank = {
     {QStringLiteral("platform"), 0}, {QStringLiteral("util"), 1},    {QStringLiteral("library"), 2},
     {QStringLiteral("adapters"), 2}, {QStringLiteral("scripts"), 2}, {QStringLiteral("about"), 2},
     {QStringLiteral("gui"), 3},      {QStringLiteral("cli"), 3},     {QStringLiteral("app"), 4},
@@ -95,7 +95,7 @@ TEST(IncludeRules, SourcesWereFound)
 TEST(IncludeRules, EveryFolderIsALayer)
 {
     for (const QString& folder : QDir(SourceRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        EXPECT_TRUE(LayerRank.count(folder)) << "src/" << folder.toStdString() << " belongs to no layer";
+        EXPECT_TRUE(kLayerRank.count(folder)) << "src/" << folder.toStdString() << " belongs to no layer";
 }
 
 TEST(IncludeRules, IncludesPointDown)
@@ -103,10 +103,10 @@ TEST(IncludeRules, IncludesPointDown)
     for (const Include& include : Includes()) {
         if (!include.quoted)
             continue;
-        const auto own = LayerRank.find(LayerOf(include.file));
-        const auto target = LayerRank.find(LayerOf(include.target));
-        ASSERT_NE(own, LayerRank.end()) << Where(include);
-        ASSERT_NE(target, LayerRank.end()) << Where(include) << " names no layer";
+        const auto own = kLayerRank.find(LayerOf(include.file));
+        const auto target = kLayerRank.find(LayerOf(include.target));
+        ASSERT_NE(own, kLayerRank.end()) << Where(include);
+        ASSERT_NE(target, kLayerRank.end()) << Where(include) << " names no layer";
         EXPECT_LE(target->second, own->second) << Where(include) << " points up";
         EXPECT_FALSE(AreSiblings(own->first, target->first))
             << Where(include) << " joins the window and the command line";

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "library/config_keys.h"
 #include "library/library_operations.h"
@@ -19,16 +22,16 @@
 #include "library/node_letters.h"
 #include "platform/ini/ini_file.h"
 #include "support/core/library_file.h"
+#include "support/core/table_helpers.h"
 
 namespace {
 
 using LibraryOperations::Outcome;
-using LibraryOperations::ShownItem;
 
-constexpr int Processes = 3;
-constexpr int Rounds = 200;
-constexpr int OwnNodesAtMost = 4; // 1 shared + 3 x 4 own nodes stay below the 31 letters
-const std::string SharedNode = "Gemeinsam";
+constexpr int kProcesses = 3;
+constexpr int kRounds = 200;
+constexpr int kOwnNodesAtMost = 4; // 1 shared + 3 x 4 own nodes stay below the 31 letters
+const std::string kSharedNode = "Gemeinsam";
 
 // What one process has made: its nodes and its entries, each entry with its node's title.
 struct Entry {
@@ -76,10 +79,10 @@ std::optional<ShownItem> Locate(IniFile& ini, const std::string& title)
     }
     for (const LibraryNode& node : library) {
         if (node.Node.Title == title)
-            return ShownItem{node.Node.Record.Section, "", title};
+            return ShownNode(node);
         for (const LibraryItem& entry : node.Entries) {
             if (entry.Title == title)
-                return ShownItem{entry.Record.Section, entry.Record.Entry, title};
+                return ShownEntry(entry);
         }
     }
     return std::nullopt;
@@ -155,7 +158,7 @@ private:
 
     void NewNode()
     {
-        if (m_record.nodes.size() >= OwnNodesAtMost)
+        if (m_record.nodes.size() >= kOwnNodesAtMost)
             return;
         const std::string title = Name("k");
         if (LibraryOperations::NewNode(m_ini, title).empty())
@@ -165,7 +168,7 @@ private:
 
     void NewEntry()
     {
-        std::string node = SharedNode;
+        std::string node = kSharedNode;
         if (const auto own = Pick(m_record.nodes); own && m_random() % 2)
             node = *own;
         // After an own entry of that node, if there is one, else after the node itself.
@@ -186,7 +189,7 @@ private:
             return;
         const std::string ip = "10." + std::to_string(m_process) + "." + std::to_string(m_round % 256) + ".1";
         OnItem(*title, [&](const ShownItem& item) {
-            return LibraryOperations::Save(m_ini, item, {ip, "10.0.0.53", "10.0.0.254", "255.255.255.0"});
+            return LibraryOperations::Save(m_ini, item, {ip, "10.0.0.53", "10.0.0.254", "255.255.255.0"}).outcome;
         });
         m_record.entries[*title].ip = ip;
     }
@@ -197,7 +200,7 @@ private:
         if (!title)
             return;
         const std::string note = Name("Notiz ");
-        OnItem(*title, [&](const ShownItem& item) { return LibraryOperations::SetNote(m_ini, item, note); });
+        OnItem(*title, [&](const ShownItem& item) { return LibraryOperations::SetNote(m_ini, item, note).outcome; });
         m_record.entries[*title].note = note;
     }
 
@@ -208,7 +211,7 @@ private:
         if (!title)
             return;
         const std::string renamed = Name(node ? "k" : "e");
-        OnItem(*title, [&](const ShownItem& item) { return LibraryOperations::Rename(m_ini, item, renamed); });
+        OnItem(*title, [&](const ShownItem& item) { return LibraryOperations::Rename(m_ini, item, renamed).outcome; });
         if (node) {
             m_record.nodes.erase(*title);
             m_record.nodes.insert(renamed);
@@ -271,7 +274,7 @@ std::set<std::string> ReadRecord(const std::string& path)
     int status = 0;
     try {
         Editor editor(library, process);
-        for (int round = 0; round < Rounds; ++round)
+        for (int round = 0; round < kRounds; ++round)
             editor.Round(round);
         WriteRecord(recordPath, editor.record());
     } catch (const std::exception& error) {
@@ -314,16 +317,16 @@ std::vector<std::string> OrphanKeys(const std::string& path, const std::vector<L
 
 TEST(SharedLibrary, ProcessesEditingAtOnceLoseNothingAndLeaveNoKeyBehind)
 {
-    LibraryFile file({"[A]", "Root=" + SharedNode});
+    LibraryFile file({"[A]", "Root=" + kSharedNode});
     std::vector<pid_t> children;
-    for (int process = 0; process < Processes; ++process) {
+    for (int process = 0; process < kProcesses; ++process) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0)
             RunProcess(file.path(), file.folder() + "record" + std::to_string(process), process);
         children.push_back(pid);
     }
-    std::set<std::string> expected{"node " + SharedNode};
+    std::set<std::string> expected{"node " + kSharedNode};
     for (std::size_t process = 0; process < children.size(); ++process) {
         int status = -1;
         ASSERT_EQ(waitpid(children[process], &status, 0), children[process]);
@@ -336,6 +339,188 @@ TEST(SharedLibrary, ProcessesEditingAtOnceLoseNothingAndLeaveNoKeyBehind)
     const std::vector<LibraryNode> library = ReadLibrary(ini);
     EXPECT_EQ(LibraryLines(library), expected);
     EXPECT_EQ(OrphanKeys(file.path(), library), std::vector<std::string>{});
+}
+
+// ---- every entry titled alike ----
+//
+// Each entry carries its own id in its note, which no process changes, and distinct
+// values. A process works as a window does: it loads, picks an entry, waits a moment
+// while the others go on, and saves new values into it or deletes it; a refused command
+// finds its entry again by the whole record and tries once more, or gives up when no
+// single entry holds that record. Each process records every save (id, the address it
+// saw, the address it wrote) and every deletion.
+
+constexpr int RepeatedEntries = 40;
+constexpr int RepeatedRounds = 80;
+const std::string RepeatedTitle = "Drucker";
+
+std::string InitialIp(int id)
+{
+    return "10.0." + std::to_string(id) + ".1";
+}
+
+Lines RepeatedLibrary()
+{
+    Lines lines{"[A]", "Root=Halle"};
+    for (int id = 0; id < RepeatedEntries; ++id) {
+        const std::string n = std::to_string(id);
+        lines.insert(lines.end(), {n + "Titel=" + RepeatedTitle, n + "IP=" + InitialIp(id), n + "Hinweis=id" + n});
+    }
+    return lines;
+}
+
+class RepeatedTitleEditor {
+public:
+    RepeatedTitleEditor(const std::string& path, int process) : m_ini(path), m_process(process), m_random(process + 7)
+    {
+    }
+
+    void Round(int round)
+    {
+        std::vector<LibraryNode> library = ReadLibrary(m_ini);
+        const std::vector<LibraryItem>& entries = library.front().Entries;
+        if (entries.empty())
+            return;
+        ShownItem shown = ShownEntry(entries[m_random() % entries.size()]);
+        std::this_thread::sleep_for(std::chrono::microseconds(m_random() % 3000));
+        const bool remove = m_random() % 8 == 0;
+        const std::string ip = "10." + std::to_string(m_process + 1) + "." + std::to_string(round) + ".1";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Outcome outcome =
+                remove
+                    ? LibraryOperations::Delete(m_ini, shown)
+                    : LibraryOperations::Save(m_ini, shown, {ip, "10.0.0.53", "10.0.0.254", "255.255.255.0"}).outcome;
+            if (outcome == Outcome::Done) {
+                m_lines.push_back((remove ? "delete " : "save ") + shown.Record.Hinweis + " " + shown.Record.IP +
+                                  (remove ? "" : " " + ip));
+                return;
+            }
+            ++m_refused;
+            const std::optional<ShownItem> again = FindAgain(shown);
+            if (!again)
+                return;
+            shown = *again;
+        }
+    }
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    // The one entry whose whole record equals `shown`, as the window finds it again.
+    std::optional<ShownItem> FindAgain(const ShownItem& shown)
+    {
+        std::optional<ShownItem> found;
+        const std::vector<LibraryNode> library = ReadLibrary(m_ini);
+        for (const LibraryItem& entry : library.front().Entries) {
+            if (!SameContent(ShownEntry(entry), shown))
+                continue;
+            if (found)
+                return std::nullopt;
+            found = ShownEntry(entry);
+        }
+        return found;
+    }
+
+    IniFile m_ini;
+    int m_process;
+    std::mt19937 m_random;
+    int m_refused = 0;
+    std::vector<std::string> m_lines;
+};
+
+[[noreturn]] void RunRepeatedTitleProcess(const std::string& library, const std::string& recordPath, int process)
+{
+    int status = 0;
+    try {
+        RepeatedTitleEditor editor(library, process);
+        for (int round = 0; round < RepeatedRounds; ++round)
+            editor.Round(round);
+        std::ofstream out(recordPath);
+        for (const std::string& line : editor.lines())
+            out << line << '\n';
+    } catch (const std::exception& error) {
+        std::ofstream(recordPath) << "failed: " << error.what() << '\n';
+        status = 1;
+    }
+    _exit(status);
+}
+
+// What the records of all processes say each entry must hold now: per id the address
+// that the last of its saves wrote (each save starting from the address the one before
+// it wrote), or nothing once it was deleted. A save or deletion from an address that no
+// longer stood in the entry would be a write into a record its process did not mean.
+struct ExpectedEntries {
+    std::map<std::string, std::string> ipById; // ids still there, with their address
+    std::vector<std::string> faults;
+};
+
+ExpectedEntries Replay(const std::vector<std::string>& lines)
+{
+    std::map<std::string, std::map<std::string, std::string>> saves; // id -> address seen -> address written
+    std::map<std::string, std::string> deletedAt;                    // id -> address seen
+    ExpectedEntries expected;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string kind, id, seen, written;
+        in >> kind >> id >> seen >> written;
+        if (kind == "save" && !saves[id].emplace(seen, written).second)
+            expected.faults.push_back("two saves into " + id + " from " + seen);
+        if (kind == "delete" && !deletedAt.emplace(id, seen).second)
+            expected.faults.push_back(id + " deleted twice");
+    }
+    for (int n = 0; n < RepeatedEntries; ++n) {
+        const std::string id = "id" + std::to_string(n);
+        std::map<std::string, std::string>& chain = saves[id];
+        std::string ip = InitialIp(n);
+        for (auto next = chain.find(ip); next != chain.end(); next = chain.find(ip)) {
+            ip = next->second;
+            chain.erase(next);
+        }
+        if (!chain.empty())
+            expected.faults.push_back(id + ": a save from an address it never held: " + chain.begin()->first);
+        const auto deleted = deletedAt.find(id);
+        if (deleted == deletedAt.end())
+            expected.ipById[id] = ip;
+        else if (deleted->second != ip)
+            expected.faults.push_back(id + " deleted while it held " + ip + ", not " + deleted->second);
+    }
+    return expected;
+}
+
+TEST(SharedLibrary, WithEveryTitleAlikeEachSaveLandsInTheEntryItsProcessMeant)
+{
+    LibraryFile file(RepeatedLibrary());
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            RunRepeatedTitleProcess(file.path(), file.folder() + "record" + std::to_string(process), process);
+        children.push_back(pid);
+    }
+    std::vector<std::string> lines;
+    for (std::size_t process = 0; process < children.size(); ++process) {
+        int status = -1;
+        ASSERT_EQ(waitpid(children[process], &status, 0), children[process]);
+        std::ifstream in(file.folder() + "record" + std::to_string(process));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << process << ": " << lines.back();
+    }
+    const ExpectedEntries expected = Replay(lines);
+    EXPECT_EQ(expected.faults, std::vector<std::string>{});
+    const std::vector<LibraryNode> library = ReadLibrary(IniFile(file.path()));
+    ASSERT_EQ(library.size(), 1u);
+    std::map<std::string, std::string> held;
+    for (const LibraryItem& entry : library.front().Entries) {
+        EXPECT_EQ(entry.Title, RepeatedTitle);
+        EXPECT_TRUE(held.emplace(entry.Record.Hinweis, entry.Record.IP).second)
+            << "two entries " << entry.Record.Hinweis;
+    }
+    EXPECT_EQ(held, expected.ipById);
+    EXPECT_EQ(OrphanKeys(file.path(), library), std::vector<std::string>{});
+    const auto saved = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] == 's'; });
+    EXPECT_GT(saved, RepeatedRounds) << "the processes saved at all";
 }
 
 } // namespace

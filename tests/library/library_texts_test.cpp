@@ -11,7 +11,6 @@ using LibraryTexts::Problem;
 struct TitleCase {
     const char* rule;
     std::string title;
-    bool entry;
     Problem problem;
 };
 
@@ -25,26 +24,24 @@ class CheckTitle : public ::testing::TestWithParam<TitleCase> {};
 TEST_P(CheckTitle, FindsTheTitlesTheFileCannotHold)
 {
     const TitleCase& c = GetParam();
-    EXPECT_EQ(LibraryTexts::CheckTitle(c.title, c.entry), c.problem);
+    EXPECT_EQ(LibraryTexts::CheckTitle(c.title), c.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckTitle,
-    ::testing::Values(TitleCase{"a plain title is fine", "Labor", true, Problem::None},
-                      TitleCase{"a star inside a title is fine", "Labor *", true, Problem::None},
-                      TitleCase{"two stars are fine", "**", false, Problem::None},
-                      TitleCase{"a lone star is the missing marker", "*", false, Problem::MissingMarker},
-                      TitleCase{"a star in blanks reads as the marker", " \t* \v", true, Problem::MissingMarker},
-                      TitleCase{"a star in double quotes reads as the marker", "\"*\"", false, Problem::MissingMarker},
-                      TitleCase{"a star in single quotes reads as the marker", " '*' ", true, Problem::MissingMarker},
-                      TitleCase{"mismatched quotes stay", "\"*'", true, Problem::None},
-                      TitleCase{"an empty node title shows", "", false, Problem::None},
-                      TitleCase{"an empty entry title hides the entry", "", true, Problem::EmptyEntryTitle},
-                      TitleCase{"an entry title of blanks reads empty", "  \t", true, Problem::EmptyEntryTitle},
-                      TitleCase{"an entry title of two quotes reads empty", "\"\"", true, Problem::EmptyEntryTitle},
-                      TitleCase{"a line feed ends the value", "Lab\nor", false, Problem::LineBreak},
-                      TitleCase{"a carriage return ends the value", "Labor\r", true, Problem::LineBreak},
-                      TitleCase{"a line break alone is a line break", "\n", true, Problem::LineBreak}),
+    ::testing::Values(TitleCase{"a plain title is fine", "Labor", Problem::None},
+                      TitleCase{"a star inside a title is fine", "Labor *", Problem::None},
+                      TitleCase{"two stars are fine", "**", Problem::None},
+                      TitleCase{"a lone star is the missing marker", "*", Problem::MissingMarker},
+                      TitleCase{"a star in blanks reads as the marker", " \t* \v", Problem::MissingMarker},
+                      TitleCase{"a star in double quotes reads as the marker", "\"*\"", Problem::MissingMarker},
+                      TitleCase{"a star in single quotes reads as the marker", " '*' ", Problem::MissingMarker},
+                      TitleCase{"mismatched quotes stay", "\"*'", Problem::None},
+                      TitleCase{"an empty title shows", "", Problem::None},
+                      TitleCase{"a title of blanks shows empty", "  \t", Problem::None},
+                      TitleCase{"a line feed ends the value", "Lab\nor", Problem::LineBreak},
+                      TitleCase{"a carriage return ends the value", "Labor\r", Problem::LineBreak},
+                      TitleCase{"a line break alone is a line break", "\n", Problem::LineBreak}),
     [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(CheckText, RefusesOnlyLineBreaks)

@@ -1,9 +1,11 @@
 #include "platform/folder_lock.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/core/lock_in_other_process.h"
@@ -83,15 +85,64 @@ TEST_F(SharedFolder, AnUnwritableLockFileNobodyHoldsIsReplaced)
     }
 }
 
-TEST_F(SharedFolder, AnUnwritableLockFileThatIsHeldIsBusy)
+TEST_F(SharedFolder, ALockFileOnlyWritersCanOpenHeldByAWriterIsBusy)
 {
+    makeFile(0660);
+    ASSERT_EQ(chown(lockPath().c_str(), 0, kGroup), 0);
+    LockHeldElsewhere byA(lockPath(), kUserA, kGroup);
+    ASSERT_TRUE(byA.Taken());
+    EXPECT_EQ(TryLockElsewhere(lockPath(), kUserB, kGroup), Attempt::Busy);
+}
+
+TEST_F(SharedFolder, ANewLockFileCanBeOpenedOnlyByThoseWhoMayWriteTheFolder)
+{
+    FolderLock lock;
+    ASSERT_EQ(lock.TryLock(lockPath()), Attempt::Taken);
+    struct stat status {};
+    ASSERT_EQ(stat(lockPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+    EXPECT_EQ(status.st_gid, kGroup);
+}
+
+// A reader of the folder who may not write it holds every lock he can take: on a lock
+// file that he could open (as an older version made them) and on the folder's files.
+// The writers' runs go ahead at once all the same.
+TEST_F(SharedFolder, AUserWhoMayOnlyReadTheFolderCannotHoldUpItsWriters)
+{
+    chmod(folder().c_str(), 02775);
     makeFile(0644);
-    const int fd = open(lockPath().c_str(), O_RDWR);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    ASSERT_EQ(fcntl(fd, F_SETLK, &whole), 0);
-    EXPECT_EQ(TryLockElsewhere(lockPath(), kUserA, kGroup), Attempt::Busy);
-    close(fd);
+    constexpr uid_t kReader = 47103; // in no group of the folder
+    EveryLockHeldElsewhere reader({lockPath(), folder()}, kReader, kReader);
+    ASSERT_GT(reader.Count(), 0) << "the reader took no lock, so this shows nothing";
+    EXPECT_EQ(TryLockElsewhere(lockPath(), kUserA, kGroup), Attempt::Taken);
+    FolderLock byRoot;
+    EXPECT_EQ(byRoot.TryLock(lockPath()), Attempt::Taken);
+}
+
+TEST_F(SharedFolder, AStartedProgramInheritingTheLockKeepsItAfterItsStarterHasEnded)
+{
+    int toChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t starter = fork();
+    if (starter == 0) {
+        FolderLock lock;
+        if (lock.TryLock(lockPath()) != Attempt::Taken)
+            _exit(1);
+        if (fork() == 0) { // the started program: holds the inherited open file until its input closes
+            close(toChild[1]);
+            char byte;
+            (void)!read(toChild[0], &byte, 1);
+            _exit(0);
+        }
+        _exit(0); // the starter ends at once
+    }
+    close(toChild[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(TryLockElsewhere(lockPath()), Attempt::Busy) << "the program still runs";
+    close(toChild[1]); // the program ends
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TryLockElsewhere(lockPath()) == Attempt::Taken; }, 5000));
 }
 
 TEST_F(SharedFolder, ALinkIsNotFollowed)

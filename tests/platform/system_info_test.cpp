@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(SystemInfo, Folders,
                                            FolderCase{"file_in_root", "/tavolin", "/"},
                                            FolderCase{"path_ending_in_separator", "/opt/x/", "/opt/x/"},
                                            FolderCase{"dots_in_folder_names", "/a.b/c.d/e", "/a.b/c.d/"},
-                                           FolderCase{"no_separator", "tavolin", ""}, FolderCase{"empty_path", "", ""}),
+                                           FolderCase{"no_separator_is_the_current_folder", "tavolin", "./"},
+                                           FolderCase{"empty_path_is_the_current_folder", "", "./"}),
                          [](const auto& info) { return std::string(info.param.rule); });
 
 TEST(SystemInfo, HostNameIsTheSystemsNameUpToItsFirstDot)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,6 +124,10 @@ TEST_P(OpenErrors, RaiseInOutError)
 {
     Write("file", "x");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0); // a writer that never comes would hang the open
+    ASSERT_EQ(symlink("/dev/null", PathOf("device").c_str()), 0);
+    ASSERT_EQ(symlink("fifo", PathOf("link_to_fifo").c_str()), 0);
+    ASSERT_EQ(symlink("gone", PathOf("dangling").c_str()), 0);
     try {
         TextFileReader reader(PathOf(GetParam().path));
         FAIL() << "opened " << GetParam().path;
@@ -136,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(TextFile, OpenErrors,
                          ::testing::Values(OpenCase{"missing_file", "missing.txt", 2, "File not found"},
                                            OpenCase{"missing_folder", "nofolder/x.txt", 2, "File not found"},
                                            OpenCase{"folder_is_no_file", "folder", 5, "File access denied"},
+                                           OpenCase{"fifo_is_refused_without_waiting", "fifo", 5, "File access denied"},
+                                           OpenCase{"link_to_a_fifo_is_refused", "link_to_fifo", 5,
+                                                    "File access denied"},
+                                           OpenCase{"device_is_refused", "device", 5, "File access denied"},
+                                           OpenCase{"dangling_link_is_not_found", "dangling", 2, "File not found"},
                                            OpenCase{"file_used_as_folder", "file/x.txt", 3, "Invalid filename"},
                                            OpenCase{"name_too_long", std::string(300, 'n'), 3, "Invalid filename"}),
                          [](const auto& info) { return std::string(info.param.rule); });

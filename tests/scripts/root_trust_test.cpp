@@ -23,6 +23,16 @@ struct TrustCase {
 
 class RootTrust : public ::testing::TestWithParam<TrustCase> {};
 
+// A folder resolved whole; a file (or a link) by its folder, under its own name.
+std::string Resolved(const std::string& path)
+{
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return CanonicalPath(path);
+    const auto slash = path.find_last_of('/');
+    return CanonicalPath(path.substr(0, slash)) + path.substr(slash);
+}
+
 void Own(const std::string& path, unsigned user)
 {
     ASSERT_EQ(lchown(path.c_str(), user, static_cast<gid_t>(-1)), 0) << path;
@@ -40,13 +50,13 @@ TEST_P(RootTrust, OnlyRootOrTheProgramsOwnerMayHaveChangedWhatRuns)
     chmod(folder.vbsPath().c_str(), 0755);
     GetParam().change(folder);
 
-    const auto untrusted = UntrustedPathForRoot(folder.path("setip.vbs"), folder.programFolder(), kProgramOwner);
+    const auto untrusted = UntrustedPathForRoot(ResolvedFolder(folder.vbsPath()), "setip.vbs", kProgramOwner);
 
     const std::string expected = GetParam().untrusted;
     if (expected.empty())
         EXPECT_FALSE(untrusted) << *untrusted;
     else
-        EXPECT_EQ(untrusted.value_or("(none)"), CanonicalPath(folder.programFolder() + expected));
+        EXPECT_EQ(untrusted.value_or("(none)"), Resolved(folder.programFolder() + expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,14 +81,34 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const ScriptFolder& f) { chmod(f.programFolder().c_str(), 0777); }, "."},
         TrustCase{"a_sticky_program_folder_of_root_passes",
                   [](const ScriptFolder& f) { chmod(f.programFolder().c_str(), 01777); }, ""},
-        TrustCase{"the_folders_above_the_program_folder_are_not_asked",
-                  [](const ScriptFolder& f) { chmod((f.programFolder() + "..").c_str(), 0777); }, ""},
-        TrustCase{"a_linked_script_is_judged_by_its_target_and_the_targets_folders",
+        TrustCase{"a_folder_above_the_program_folder_anyone_may_write_is_refused",
+                  [](const ScriptFolder& f) { chmod((f.programFolder() + "..").c_str(), 0777); }, ".."},
+        TrustCase{"a_linked_script_is_refused_as_its_target_could_lie_anywhere",
                   [](const ScriptFolder& f) {
-                      mkdir((f.programFolder() + "../open").c_str(), 0777);
-                      chmod((f.programFolder() + "../open").c_str(), 0777);
-                      rename(f.path("setip.vbs").c_str(), (f.programFolder() + "../open/setip.vbs").c_str());
-                      ASSERT_EQ(symlink("../../open/setip.vbs", f.path("setip.vbs").c_str()), 0);
+                      rename(f.path("setip.vbs").c_str(), f.path("real.vbs").c_str());
+                      ASSERT_EQ(symlink("real.vbs", f.path("setip.vbs").c_str()), 0);
+                  },
+                  "vbs/setip.vbs"},
+        TrustCase{"a_linked_shared_file_is_refused",
+                  [](const ScriptFolder& f) {
+                      rename(f.path("netlib.sh").c_str(), f.path("real.sh").c_str());
+                      ASSERT_EQ(symlink("real.sh", f.path("netlib.sh").c_str()), 0);
+                  },
+                  "vbs/netlib.sh"},
+        TrustCase{"a_linked_script_folder_is_judged_by_the_folders_of_its_target_not_of_the_link",
+                  [](const ScriptFolder& f) {
+                      const std::string safe = f.programFolder() + "../safe";
+                      ASSERT_EQ(rename(f.vbsPath().c_str(), safe.c_str()), 0);
+                      ASSERT_EQ(symlink(safe.c_str(), (f.programFolder() + "vbs").c_str()), 0);
+                      chmod(f.programFolder().c_str(), 02775); // the shared set-up: the group may relink vbs
+                  },
+                  ""},
+        TrustCase{"a_linked_script_folder_whose_target_others_may_write_is_refused",
+                  [](const ScriptFolder& f) {
+                      const std::string open = f.programFolder() + "../open";
+                      ASSERT_EQ(rename(f.vbsPath().c_str(), open.c_str()), 0);
+                      chmod(open.c_str(), 0777);
+                      ASSERT_EQ(symlink(open.c_str(), (f.programFolder() + "vbs").c_str()), 0);
                   },
                   "../open"}),
     [](const auto& info) { return std::string(info.param.rule); });

@@ -12,29 +12,40 @@
 
 namespace {
 
+// The fake clock while the session waits for the lock, the system's while a real
+// script runs.
+class SwitchedClock final : public Clock {
+public:
+    std::uint64_t NowMs() override { return current->NowMs(); }
+    void SleepMs(std::uint32_t ms) override { current->SleepMs(ms); }
+    Clock* current = nullptr;
+};
+
 class ScriptFolderGuard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session = ScriptSession();
-        session.clock = &clock;
+        switched.current = &clock;
         session.lockBoundMs = 3000;
         folder.writeRecordingScript("getipconfig.vbs");
     }
-    void TearDown() override { session = ScriptSession(); }
 
-    std::vector<std::string> readBack() const { return GetIpConfigScriptArguments(folder.vbsPath(), "eth0"); }
+    std::vector<std::string> readBack() const
+    {
+        return GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0");
+    }
     std::string lockPath() const { return folder.path(kFolderLockFile); }
     // The wait for the marker of a real script needs real time; the wait for the lock does not.
     void runReadBack()
     {
-        session.clock = &SystemClock();
+        switched.current = &SystemClock();
         session.Wait(folder.vbsPath(), 10000, [] {});
-        session.clock = &clock;
+        switched.current = &clock;
     }
 
     FakeClock clock;
-    ScriptSession& session = ScriptSession::Current();
+    SwitchedClock switched;
+    ScriptSession session{SystemLauncher(), switched};
     ScriptFolder folder;
 };
 
@@ -99,9 +110,9 @@ TEST_F(ScriptFolderGuard, AHoldKeepsTheFolderOverSeveralRunsAndTheReadingOfTheir
 
 TEST_F(ScriptFolderGuard, AScriptGivenUpAtTheBoundKeepsTheFolderWhileItRuns)
 {
-    session = ScriptSession(); // a real clock: the script really runs on
+    switched.current = &SystemClock(); // the script really runs on
     folder.writeScript("setdhcp.vbs", "sleep 0.5\n: > \"$2ok\"\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     EXPECT_THROW(session.Wait(folder.vbsPath(), 50, [] {}), ScriptError);
     EXPECT_EQ(TryLockElsewhere(lockPath()), FolderLock::Attempt::Busy) << "its late marker would end another's wait";
 }

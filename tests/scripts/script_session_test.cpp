@@ -16,19 +16,16 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The session is process-wide; every test starts from the shipped settings.
+// Every test has a session of its own, on the system's launcher and clock.
 class ScriptSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { session = ScriptSession(); }
-    void TearDown() override { session = ScriptSession(); }
-
     void run(const Args& arguments, std::uint64_t boundMs = 10000)
     {
         session.Start(folder.vbsPath(), arguments);
         session.Wait(folder.vbsPath(), boundMs, [] {});
     }
 
-    ScriptSession& session = ScriptSession::Current();
+    ScriptSession session;
     ScriptFolder folder;
 };
 
@@ -52,7 +49,10 @@ TEST_P(ScriptArgumentsTest, ScriptReceivesExactlyTheseArguments)
 
     run(GetParam().build(vbs));
 
-    EXPECT_EQ(folder.recordedArguments(GetParam().script), GetParam().expected(vbs));
+    // The script runs from the folder as it was opened, and sees itself there.
+    Args expected = GetParam().expected(vbs);
+    expected.front() = "/dev/fd/5/" + std::string(GetParam().script);
+    EXPECT_EQ(folder.recordedArguments(GetParam().script), expected);
     EXPECT_FALSE(folder.exists("ok")) << "marker deleted after the run";
 }
 
@@ -60,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
     FourScripts, ScriptArgumentsTest,
     ::testing::Values(
         ScriptCase{"discovery_computer_name_folder_output_name", "adapter.vbs",
-                   [](const std::string& vbs) { return AdapterScriptArguments(vbs, "PC42"); },
+                   [](const std::string& vbs) { return AdapterScriptArguments(vbs, vbs, "PC42"); },
                    [](const std::string& vbs) {
                        return Args{vbs + "adapter.vbs", "PC42", vbs, "Netadapter.txt"};
                    }},
         ScriptCase{"static_four_fields_description_folder", "setip.vbs",
                    [](const std::string& vbs) {
-                       return SetIpScriptArguments(vbs, "10.0.0.5", "255.255.255.0", "", "1.1.1.1; $(reboot)",
+                       return SetIpScriptArguments(vbs, vbs, "10.0.0.5", "255.255.255.0", "", "1.1.1.1; $(reboot)",
                                                    kDescription50);
                    },
                    [](const std::string& vbs) {
@@ -75,18 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ScriptCase{"static_values_with_blanks_and_quotes", "setip.vbs",
                    [](const std::string& vbs) {
-                       return SetIpScriptArguments(vbs, " 10.0.0.5 ", "a \"b\" c", "it's", "| cat", "Karte \"A\"");
+                       return SetIpScriptArguments(vbs, vbs, " 10.0.0.5 ", "a \"b\" c", "it's", "| cat", "Karte \"A\"");
                    },
                    [](const std::string& vbs) {
                        return Args{vbs + "setip.vbs", " 10.0.0.5 ", "a \"b\" c", "it's", "| cat", "Karte \"A\"", vbs};
                    }},
         ScriptCase{"dhcp_description_folder", "setdhcp.vbs",
-                   [](const std::string& vbs) { return SetDhcpScriptArguments(vbs, kDescription50); },
+                   [](const std::string& vbs) { return SetDhcpScriptArguments(vbs, vbs, kDescription50); },
                    [](const std::string& vbs) {
                        return Args{vbs + "setdhcp.vbs", kDescription50, vbs};
                    }},
         ScriptCase{"read_back_description_folder_output_name", "getipconfig.vbs",
-                   [](const std::string& vbs) { return GetIpConfigScriptArguments(vbs, "eth0 $(id)"); },
+                   [](const std::string& vbs) { return GetIpConfigScriptArguments(vbs, vbs, "eth0 $(id)"); },
                    [](const std::string& vbs) {
                        return Args{vbs + "getipconfig.vbs", "eth0 $(id)", vbs, "ip.txt"};
                    }}),
@@ -98,7 +98,7 @@ TEST_F(ScriptSessionTest, StaleMarkerIsDeletedSoTheWaitIsForThisRun)
     folder.write("ip.txt", "output of an earlier run\n");
     folder.writeScript("getipconfig.vbs", "sleep 0.3\nprintf 'this run\\n' > \"$2ip.txt\"\n: > \"$2ok\"\n");
 
-    run(GetIpConfigScriptArguments(folder.vbsPath(), "eth0"));
+    run(GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
 
     EXPECT_EQ(folder.read("ip.txt"), "this run\n");
 }
@@ -110,7 +110,7 @@ TEST_F(ScriptSessionTest, StaleMarkerThatCannotBeDeletedStartsNothing)
     chmod(folder.vbsPath().c_str(), 0555);
     try {
         FilePermissionsApply asUser;
-        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
         ADD_FAILURE() << "started";
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.kind(), ScriptError::Kind::StaleMarker);
@@ -123,7 +123,7 @@ TEST_F(ScriptSessionTest, StaleMarkerThatCannotBeDeletedStartsNothing)
 TEST_F(ScriptSessionTest, MissingScriptFailsAtOnceNamingIt)
 {
     try {
-        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
         ADD_FAILURE() << "started";
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.kind(), ScriptError::Kind::CannotStart);
@@ -136,7 +136,7 @@ TEST_F(ScriptSessionTest, MissingScriptFailsAtOnceNamingIt)
 TEST_F(ScriptSessionTest, ScriptThatNeverWritesTheMarkerEndsAtTheBound)
 {
     folder.writeScript("setdhcp.vbs", "sleep 1\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     try {
         session.Wait(folder.vbsPath(), 300, [] {});
         ADD_FAILURE() << "no error";
@@ -153,10 +153,10 @@ TEST_F(ScriptSessionTest, NoScriptStartsWhileOneGivenUpAtTheBoundStillRuns)
     // Its late marker would otherwise end the next run's wait and hand over the wrong output.
     folder.writeScript("setdhcp.vbs", "sleep 0.6\n: > \"$2ok\"\n");
     folder.writeRecordingScript("getipconfig.vbs", ": > \"$2ok\"\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     EXPECT_THROW(session.Wait(folder.vbsPath(), 100, [] {}), ScriptError);
     try {
-        session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), "eth0"));
+        session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
         ADD_FAILURE() << "started";
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.kind(), ScriptError::Kind::StillRunning);
@@ -168,7 +168,7 @@ TEST_F(ScriptSessionTest, NoScriptStartsWhileOneGivenUpAtTheBoundStillRuns)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             try {
-                session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), "eth0"));
+                session.Start(folder.vbsPath(), GetIpConfigScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
                 return true;
             } catch (const ScriptError&) {
                 return false;
@@ -183,7 +183,7 @@ TEST_F(ScriptSessionTest, ScriptThatEndsWithoutMarkerFailsAfterTheGraceTime)
 {
     session.graceMs = 100;
     folder.writeScript("setdhcp.vbs", "exit 3\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     try {
         session.Wait(folder.vbsPath(), 60000, [] {});
         ADD_FAILURE() << "no error";
@@ -198,7 +198,7 @@ TEST_F(ScriptSessionTest, EventsAreHandledDuringTheWait)
     folder.writeScript("setdhcp.vbs", "sleep 0.2\n: > \"$2ok\"\n");
     bool fired = false;
     QTimer::singleShot(50, [&] { fired = true; });
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     session.Wait(folder.vbsPath(), 10000, [] { QCoreApplication::processEvents(); });
     EXPECT_TRUE(fired);
 }
@@ -207,9 +207,8 @@ TEST_F(ScriptSessionTest, AfterTheMarkerPausesThenDeletesItAndReaps)
 {
     FakeClock clock;
     FakeLauncher launcher(clock);
-    session.clock = &clock;
-    session.launcher = &launcher;
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    ScriptSession session(launcher, clock);
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     folder.write("ok", "");
     const std::uint64_t start = clock.now;
     bool markerDuringPause = true;
@@ -235,7 +234,7 @@ TEST_F(ScriptSessionTest, WaitGivesTheScriptsExitStatus)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rule);
         folder.writeScript("setdhcp.vbs", row.body);
-        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+        session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
         EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, [] {}), row.status);
     }
 }
@@ -244,10 +243,9 @@ TEST_F(ScriptSessionTest, StatusOfAScriptThatRunsOnAfterItsMarkerIsUnknown)
 {
     FakeClock clock;
     FakeLauncher launcher(clock); // never ends
-    session.clock = &clock;
-    session.launcher = &launcher;
+    ScriptSession session(launcher, clock);
     session.graceMs = 500;
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     folder.write("ok", "");
     EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, [] {}), std::nullopt);
     EXPECT_FALSE(folder.exists("ok"));
@@ -256,7 +254,7 @@ TEST_F(ScriptSessionTest, StatusOfAScriptThatRunsOnAfterItsMarkerIsUnknown)
 TEST_F(ScriptSessionTest, AWaitWithoutEventsToHandleNeedsNoEventFunction)
 {
     folder.writeScript("setdhcp.vbs", "sleep 0.1\n: > \"$2ok\"\n");
-    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), "eth0"));
+    session.Start(folder.vbsPath(), SetDhcpScriptArguments(folder.vbsPath(), folder.vbsPath(), "eth0"));
     EXPECT_EQ(session.Wait(folder.vbsPath(), 10000, {}), 0);
 }
 

@@ -6,22 +6,23 @@
 #include "support/core/failing_writes.h"
 #include "support/core/library_file.h"
 #include "support/core/replace_counter.h"
+#include "support/core/table_helpers.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines ThreeNodes{"[A]",
-                       "Root=Labor",
-                       "0Titel=Messplatz",
-                       "[B]",
-                       "Root=B\xfc"
-                       "ro",
-                       "[C]",
-                       "Root=Keller",
-                       "0Titel=Server",
-                       "0IP=10.0.0.5",
-                       "0Hinweis=a=b"};
+const Lines kThreeNodes{"[A]",
+                        "Root=Labor",
+                        "0Titel=Messplatz",
+                        "[B]",
+                        "Root=B\xfc"
+                        "ro",
+                        "[C]",
+                        "Root=Keller",
+                        "0Titel=Server",
+                        "0IP=10.0.0.5",
+                        "0Hinweis=a=b"};
 
 TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
 {
@@ -35,7 +36,7 @@ TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
 
 TEST(MoveSection, OverwritesKeysTheTargetAlreadyHolds)
 {
-    LibraryFile file(ThreeNodes);
+    LibraryFile file(kThreeNodes);
     EXPECT_TRUE(MoveSection(file.path(), "C", "B"));
     IniFile ini(file.path());
     EXPECT_FALSE(ini.SectionExists("C"));
@@ -72,20 +73,15 @@ TEST_P(MoveSectionUnchanged, LeavesTheFileByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveSectionUnchanged,
     ::testing::Values(
-        UnchangedCase{"missing source gives false", ThreeNodes, "D", "A", false},
+        UnchangedCase{"missing source gives false", kThreeNodes, "D", "A", false},
         UnchangedCase{"source without keys gives false", {"[A]", "Root=x", "[B]", "; kein Schlüssel"}, "B", "A", false},
-        UnchangedCase{"source onto itself keeps its keys and place", ThreeNodes, "B", "B", true},
-        UnchangedCase{"names match without regard to case", ThreeNodes, "b", "B", true},
+        UnchangedCase{"source onto itself keeps its keys and place", kThreeNodes, "B", "B", true},
+        UnchangedCase{"names match without regard to case", kThreeNodes, "b", "B", true},
         UnchangedCase{
             "accented names match without regard to case", {"[\xC4]", "Root=x", "[B]", "Root=y"}, "\xE4", "\xC4", true},
-        UnchangedCase{"blanks around names are ignored", ThreeNodes, " B", "B\t", true},
+        UnchangedCase{"blanks around names are ignored", kThreeNodes, " B", "B\t", true},
         UnchangedCase{"missing file gives false", {}, "A", "B", false}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(MoveSection, MovesANodeOfAThousandEntries)
 {
@@ -109,7 +105,7 @@ TEST(MoveSection, MovesANodeOfAThousandEntries)
 
 TEST(MoveSection, AFailingWriteGivesFalseAndLeavesTheFileAsItWas)
 {
-    LibraryFile file(ThreeNodes);
+    LibraryFile file(kThreeNodes);
     const std::string before = file.bytes();
     bool moved = true;
     {

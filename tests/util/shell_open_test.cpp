@@ -7,6 +7,7 @@
 
 #include "support/core/fake_clock.h"
 #include "support/core/fake_scripts.h"
+#include "support/core/table_helpers.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"empty value is an empty argument", ""},
                       ArgumentCase{"Windows-1252 bytes pass unchanged", "Netzwerkkarte f\xFCr B\xFCro"},
                       ArgumentCase{"no 255-character limit", std::string(600, 'x')}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(ShellOpen, ScriptHostNameIgnoresCase)
 {

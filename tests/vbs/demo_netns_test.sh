@@ -63,6 +63,7 @@ demo_left() { # DEMO-PID [WORK-DIR]
 
 # ---- an interactive shell reads its input; nothing it writes to /etc reaches the host
 had_netns_dir=$([[ -d /etc/netns ]] && echo yes)
+# shellcheck disable=SC2016 # the demo's shell expands $(hostname), not this one
 output=$(printf 'echo "shell in $(hostname)"\ntouch /etc/tavolin-demo-probe\nexit 7\n' | "$demo" -- bash 2>&1)
 shell_status=$?
 [[ $output == *"shell in tavolin-demo"* ]] || failed "the shell did not read its input: $output"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the namespace tests (sourced): runs a test body inside tools/demo-netns.sh
 # and checks that the host came out as it went in.
 #

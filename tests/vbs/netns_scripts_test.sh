@@ -163,6 +163,9 @@ test_rejected() {
 }
 
 test_unknown_adapter_readback() {
+    run getipconfig.vbs "$(cp1252 "Nirgendwo (tvnone0)")" "$V" ip.txt
+    expect_status "read-back of an unknown adapter" failure
+    rm -f "${V}ip.txt"
     expect_eq "read-back of an unknown adapter says so" \
         $'Adapter: Nirgendwo (tvnone0)\nFehler: Adapter nicht gefunden' "$(readback "Nirgendwo (tvnone0)")"
 }
@@ -241,7 +244,7 @@ ROWS
 
 test_full_disk() {
     local disk=$work/full folder rule script args=() output reason
-    mkdir -p "$disk" && mount -t tmpfs -o size=256k tavolin-full "$disk" || { fail "cannot mount a small tmpfs"; return; }
+    { mkdir -p "$disk" && mount -t tmpfs -o size=256k tavolin-full "$disk"; } || { fail "cannot mount a small tmpfs"; return; }
     folder=$disk/vbs/
     mkdir -p "$folder" && cp -a "$V". "$folder"
     while IFS='|' read -r rule script rest; do
@@ -258,6 +261,7 @@ test_full_disk() {
         done
         [[ -f ${folder}ok ]] || fail "$rule on a full disk left no marker"
         rm -f "$disk/fill" "${folder}ok" "${folder}letzter-fehler.txt"
+        # shellcheck disable=SC2010 # the scripts' own names: no blank or newline in them
         [[ -z $(cd "$folder" && ls -A | grep '^\.') ]] || fail "$rule on a full disk left temporary files: $(ls -A "$folder")"
     done < <(full_disk_rows)
     umount "$disk"
@@ -266,8 +270,10 @@ test_full_disk() {
 # Changes of one interface wait for each other: while another holds the interface,
 # a change has done nothing yet; once it lets go, the change is made.
 test_changes_of_an_interface_wait_for_each_other() {
-    local lock=/run/tavolin.$(readlink /proc/self/ns/net | tr -dc 0-9).tvlan1.lock release=$work/release pid tries before
+    local lock release=$work/release pid tries before
+    lock=/run/tavolin.$(readlink /proc/self/ns/net | tr -dc 0-9).tvlan1.lock
     before=$(kernel_state tvlan1)
+    # shellcheck disable=SC2016 # $0 is the inner shell's
     flock "$lock" sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done' "$release" &
     local holder=$!
     "${V}setip.vbs" 198.51.100.142 255.255.255.128 "" "" "$(cp1252 "$lab")" "$V" >/dev/null 2>&1 &
@@ -289,6 +295,7 @@ test_changes_of_an_interface_wait_for_each_other() {
 
 test_no_leftovers() {
     local extra
+    # shellcheck disable=SC2010 # the scripts' own names: no blank or newline in them
     extra=$(cd "$V" && ls -A | grep -vxE 'adapter\.vbs|setip\.vbs|setdhcp\.vbs|getipconfig\.vbs|netlib\.sh|udhcpc-event\.sh')
     [[ -z $extra ]] || fail "files left in the script folder: $extra"
 }

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int formWidth = 258;
-constexpr int formHeight = 88;
-constexpr int revisionRight = 246; // the date grows to the left from here
-constexpr int revisionTop = 40;
+constexpr int kFormWidth = 258;
+constexpr int kFormHeight = 88;
+constexpr int kRevisionRight = 246; // the date grows to the left from here
+constexpr int kRevisionTop = 40;
 
-const QColor silver(0xC0, 0xC0, 0xC0);
-const QColor grey(0x80, 0x80, 0x80);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kGrey(0x80, 0x80, 0x80);
 
 // Labels, the line and the icon lie above the face and take the mouse themselves,
 // so a press on them must neither close the window nor reach it.
@@ -78,14 +78,14 @@ void TFinfo::createComponents()
     setObjectName(QStringLiteral("Finfo"));
     setWindowTitle(QStringLiteral("Tavolin"));
     setFont(QFont(QStringLiteral("Sans Serif"), 8));
-    setFixedSize(formWidth, formHeight);
+    setFixedSize(kFormWidth, kFormHeight);
     setModal(true);
     // Each use gets a fresh window; exec() deletes it once its loop has ended.
     setAttribute(Qt::WA_DeleteOnClose);
 
     Shape1 = new Shape(this);
     Shape1->setGeometry(0, 0, 252, 87);
-    Shape1->setBrushColor(silver);
+    Shape1->setBrushColor(kSilver);
     Shape1->setCornerSize(21);
     connect(Shape1, &Shape::mouseDown, this, &TFinfo::Shape1MouseDown);
 
@@ -123,7 +123,7 @@ void TFinfo::createTexts()
 
     QFont italic = arial(11);
     italic.setItalic(true);
-    revision = transparentLabel(QStringLiteral("revision"), italic, grey, this);
+    revision = transparentLabel(QStringLiteral("revision"), italic, kGrey, this);
     revision->setAlignment(Qt::AlignRight | Qt::AlignTop);
     placeRevision();
 }
@@ -154,7 +154,7 @@ void TFinfo::makeComponentsTakeTheMouse()
 void TFinfo::placeRevision()
 {
     revision->adjustSize();
-    revision->move(revisionRight - revision->width(), revisionTop);
+    revision->move(kRevisionRight - revision->width(), kRevisionTop);
 }
 
 void TFinfo::FormCreate(const std::string& executablePath, const std::string& timeLocale)

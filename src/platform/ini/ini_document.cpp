@@ -237,16 +237,22 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!block) {
         if (IniLine* last = LastLine())
             last->EnsureEnd();
+        else if (m_encoding == IniEncoding::Utf16Le)
+            m_blocks.front().lines.push_back(NewLine("")); // Windows puts an empty line after a lone byte-order mark
         Block added;
         added.lines.push_back(NewLine("[" + std::string(TrimIni(section)) + "]"));
         added.lines.push_back(NewLine(KeyLineText(key, value)));
         IndexKeys(added);
         m_blocks.push_back(std::move(added));
-        IndexSections();
+        // Only the new name joins the index: indexing them all again made an import of
+        // many sections quadratic.
+        const auto nameAt = [this](std::uint32_t b) { return m_blocks[b].lines.front().Name(); };
+        m_sections.Add(m_blocks.back().lines.front().Name(), static_cast<std::uint32_t>(m_blocks.size() - 1), nameAt);
         return;
     }
     if (IniLine* line = const_cast<IniLine*>(FindLine(*block, key))) {
         line->SetValue(value);
+        line->EnsureEnd(); // the file's last line, written again, ends with CR LF as Windows writes it
         return;
     }
     // The new key follows the last key line (or the header); later lines hold no key,

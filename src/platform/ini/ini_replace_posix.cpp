@@ -8,19 +8,13 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/system_info.h"
+
 namespace {
 
 [[noreturn]] void ThrowErrno(const char* what)
 {
     throw std::system_error(errno, std::generic_category(), what);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path)
@@ -32,8 +26,7 @@ std::string NameOf(const std::string& path)
 // Hidden files beside the target: ".<name><suffix>".
 std::string BesideTarget(const std::string& target, const std::string& suffix)
 {
-    const std::string folder = FolderOf(target);
-    return (folder == "/" ? "" : folder) + "/." + NameOf(target) + suffix;
+    return FolderOf(target) + "." + NameOf(target) + suffix;
 }
 
 // A temporary file is named ".<name>.<pid>-<number>.tmp".
@@ -190,7 +183,7 @@ std::string ResolveIniLinks(const std::string& path)
         if (size < 0)
             ThrowErrno("readlink");
         link.resize(static_cast<std::size_t>(size));
-        current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
+        current = link.starts_with('/') ? link : FolderOf(current) + link;
     }
     errno = ELOOP;
     ThrowErrno("readlink");

@@ -15,12 +15,13 @@
 #include "about/revision_text.h"
 #include "gui/about/bevel.h"
 #include "gui/about/shape.h"
+#include "support/core/table_helpers.h"
 
 using namespace about_test;
 
 namespace {
 
-constexpr int stillOpen = 42; // the result a test gives a window that stayed open
+constexpr int kStillOpen = 42; // the result a test gives a window that stayed open
 
 // Delivers a mouse press where a user's press at point of the window would land:
 // on the topmost component there, else on the window itself.
@@ -96,7 +97,7 @@ struct Outcome {
 };
 
 // Shows a fresh window modally, makes the gesture, and ends the loop with
-// stillOpen when the gesture left the window open.
+// kStillOpen when the gesture left the window open.
 Outcome RunModal(const std::string& path, const Gesture& gesture)
 {
     QPointer<TFinfo> info = new TFinfo(path);
@@ -104,7 +105,7 @@ Outcome RunModal(const std::string& path, const Gesture& gesture)
     QTimer::singleShot(0, info, [&] {
         outcome.openAfterGesture = gesture(*info);
         if (info->isVisible())
-            info->done(stillOpen);
+            info->done(kStillOpen);
     });
     outcome.result = info->exec();
     outcome.destroyed = info.isNull();
@@ -121,7 +122,7 @@ TEST_P(ClosingTest, Gesture)
     const CloseCase& row = GetParam();
     const Outcome outcome = RunModal(file.path(), row.gesture);
     EXPECT_EQ(!outcome.openAfterGesture, row.closes);
-    EXPECT_EQ(outcome.result, row.closes ? row.result : stillOpen);
+    EXPECT_EQ(outcome.result, row.closes ? row.result : kStillOpen);
     EXPECT_TRUE(outcome.destroyed) << "the window must delete itself when it closes";
 }
 
@@ -134,7 +135,7 @@ const QPoint iconPanelEdge(5, 10);
 const QPoint stripRight(255, 40);
 const QPoint stripBottom(120, 87);
 
-const CloseCase closeCases[] = {
+const CloseCase kCloseCases[] = {
     {"a click on OK closes with OK",
      [](TFinfo& info) {
          QTest::mouseClick(info.Button1, Qt::LeftButton);
@@ -164,19 +165,13 @@ const CloseCase closeCases[] = {
     {"a right click beside the shape is no click", Click(Qt::RightButton, stripRight), false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, ClosingTest, testing::ValuesIn(closeCases),
-                         [](const testing::TestParamInfo<CloseCase>& info) {
-                             std::string name = info.param.rule;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, ClosingTest, testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(TFinfo, EachUseIsAFreshWindowReadingTheDateAnew)
 {
     if (!GermanInstalled())
-        GTEST_FAIL() << german << " is not installed; tools/ensure-deps.sh generates it";
+        GTEST_FAIL() << kGerman << " is not installed; tools/ensure-deps.sh generates it";
     StampedFile file;
     file.stamp(LocalTime(2004, 5, 7, 9, 15, 42));
     QString shown;
@@ -186,7 +181,7 @@ TEST(TFinfo, EachUseIsAFreshWindowReadingTheDateAnew)
         return info.isVisible();
     };
     const auto first = [&] {
-        QPointer<TFinfo> info = new TFinfo(file.path(), nullptr, german);
+        QPointer<TFinfo> info = new TFinfo(file.path(), nullptr, kGerman);
         QTimer::singleShot(0, info, [&] { readAndClose(*info); });
         info->exec();
         return info.isNull();
@@ -217,10 +212,10 @@ TEST(TFinfo, AnInvalidFileDateOpensNoWindow)
 TEST(TFinfo, DateEndsAtTheLineEndAndGrowsToTheLeft)
 {
     if (!GermanInstalled())
-        GTEST_FAIL() << german << " is not installed; tools/ensure-deps.sh generates it";
+        GTEST_FAIL() << kGerman << " is not installed; tools/ensure-deps.sh generates it";
     StampedFile file;
     file.stamp(LocalTime(2004, 5, 7, 9, 15, 42));
-    const std::unique_ptr<TFinfo> info(new TFinfo(file.path(), nullptr, german));
+    const std::unique_ptr<TFinfo> info(new TFinfo(file.path(), nullptr, kGerman));
     EXPECT_EQ(info->revision->text().toStdString(), "07.05.2004 09:15:42");
     EXPECT_EQ(info->revision->x() + info->revision->width(), 246);
     EXPECT_EQ(info->revision->y(), 40);

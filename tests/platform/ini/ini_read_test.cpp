@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "support/core/table_helpers.h"
 #include "support/core/utf16_bytes.h"
 
 namespace {
@@ -52,15 +53,6 @@ auto Values(std::string section)
     };
 }
 
-// Row names spell the rule, so a failure names it.
-std::string RuleName(const ::testing::TestParamInfo<ReadCase>& info)
-{
-    std::string name;
-    for (const char* c = info.param.rule; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
 class IniRead : public ::testing::TestWithParam<ReadCase> {
 protected:
     QTemporaryDir m_dir;
@@ -95,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a header may follow blanks", "  [s]\r\nk=v\r\n", Read("s", "k"), "v"},
         ReadCase{"other control characters are not blanks", "[s]\r\n\fk=v\r\n", Read("s", "k"), "<default>"},
         ReadCase{"section and key arguments are trimmed", "[s]\r\nk=v\r\n", Read(" \ts ", "\vk "), "v"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, IniRead,
@@ -107,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"[] is the section with the empty name", "[]\r\nk=v\r\n", Read("", "k"), "v"},
                       ReadCase{"[[x] is the section [x", "[[x]\r\nk=v\r\n", Read("[x", "k"), "v"},
                       ReadCase{"a header line holding = is still a header", "[s=t]\r\nk=v\r\n", Read("s=t", "k"), "v"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, IniRead,
@@ -127,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "<default>"},
         ReadCase{"a long value is returned whole", "[s]\r\nk=" + std::string(5000, 'x') + "\r\n", Read("s", "k"),
                  std::string(5000, 'x')}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IniRead,
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"a missing file gives the default", std::nullopt, Read("s", "k"), "<default>"},
                       ReadCase{"a missing section gives the default", "[t]\r\nk=v\r\n", Read("s", "k"), "<default>"},
                       ReadCase{"a missing key gives the default", "[s]\r\nj=v\r\n", Read("s", "k"), "<default>"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, IniRead,
@@ -160,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a?b"},
         ReadCase{"undefined Windows-1252 bytes come from C1 controls", Utf16LeFile(u"[s]\r\nk=\u0081\u009D\r\n"),
                  Read("s", "k"), "\x81\x9D"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, IniRead,
@@ -176,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a duplicate name lists the first value twice", "[s]\r\nk=1\r\nK=2\r\n", Values("s"), "k=1|K=1|"},
         ReadCase{"names are listed as spelt in the file", "[s]\r\n  MiXed  =v\r\n", Values("S"), "MiXed=v|"},
         ReadCase{"a missing section lists nothing", "[t]\r\nk=v\r\n", Values("s"), ""}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, IniRead,
@@ -201,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerRow("a decimal point gives the default", "1.5", -77),
                       IntegerRow("hexadecimal digits need a prefix", "1f", -77),
                       IntegerRow("a trailing blank inside quotes gives the default", "\"1 \"", -77)),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(IniReadInteger, MissingKeyGivesTheDefault)
 {

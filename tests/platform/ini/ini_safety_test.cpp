@@ -2,6 +2,7 @@
 // the shared parsed copy that must never hide a change.
 #include "platform/ini/ini_cache.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_lock.h"
 
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -272,15 +273,13 @@ TEST_F(IniSafety, AWriterWaitsForTheLock)
 {
     Put(m_path, "[s]\r\nk=1\r\n");
     IniFile(m_path).WriteString("s", "k", "2");
-    const int lockFd = open(m_path.c_str(), O_RDWR);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    ASSERT_EQ(fcntl(lockFd, F_OFD_SETLK, &whole), 0);
+    FolderLock other; // as another instance's write holds it
+    ASSERT_EQ(other.TryLock(IniFileLock::LockFileOf(m_path), m_path), FolderLock::Attempt::Taken);
 
     std::thread writer([&] { IniFile(m_path).WriteString("s", "k", "3"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Bytes(m_path), "[s]\r\nk=2\r\n") << "written while another holds the lock";
-    close(lockFd);
+    other.UnlockAndRemove(IniFileLock::LockFileOf(m_path));
     writer.join();
     EXPECT_EQ(Bytes(m_path), "[s]\r\nk=3\r\n");
 }

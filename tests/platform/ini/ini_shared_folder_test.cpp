@@ -4,12 +4,14 @@
 #include "platform/ini/ini_file.h"
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/core/lock_in_other_process.h"
 #include "support/core/root_only.h"
 #include "support/core/table_helpers.h"
 
@@ -131,6 +133,76 @@ TEST_F(IniSharedFolder, AMemberWithoutWriteRightsIsRefusedAndChangesNothing)
     ASSERT_EQ(chown(m_path.c_str(), kAnna.uid, kGroup), 0);
     ASSERT_EQ(chmod(m_path.c_str(), 0644), 0);
     EXPECT_EQ(WriteAs(kBernd, 022, m_path, "k"), 1);
+    EXPECT_EQ(Bytes(m_path), "[s]\r\nk=1\r\n");
+}
+
+// A user who may read the library but not write it takes every lock he can, on the
+// library, its folder and the lock file: the owner's save still goes ahead at once
+// (no wait is allowed at all here).
+TEST_F(IniSharedFolder, AReaderHoldingEveryLockHeCanTakeDelaysNoWriter)
+{
+    Share(kAnna.uid, 0755);
+    std::ofstream(m_path, std::ios::binary) << "[s]\r\nk=1\r\n";
+    ASSERT_EQ(chown(m_path.c_str(), kAnna.uid, kGroup), 0);
+    ASSERT_EQ(chmod(m_path.c_str(), 0644), 0);
+    ASSERT_EQ(WriteAs(kAnna, 022, m_path, "first"), 0); // leaves no lock file behind, yet take an old one too
+    std::ofstream(m_folder + "/.config.ini.lock") << "";
+    ASSERT_EQ(chmod((m_folder + "/.config.ini.lock").c_str(), 0644), 0); // as an older version made it
+    EveryLockHeldElsewhere reader({m_path, m_folder, m_folder + "/.config.ini.lock"}, kBernd.uid, kBernd.uid);
+    ASSERT_GT(reader.Count(), 0) << "the reader took no lock, so this shows nothing";
+
+    SetIniLockWait(std::chrono::milliseconds(0));
+    const int anna = WriteAs(kAnna, 022, m_path, "anna");
+    IniFile(m_path).WriteString("s", "root", "0"); // a run with sudo
+    SetIniLockWait(std::chrono::seconds(5));
+    EXPECT_EQ(anna, 0);
+    EXPECT_EQ(Bytes(m_path), "[s]\r\nk=1\r\nfirst=61001\r\nanna=61001\r\nroot=0\r\n");
+}
+
+// A member who may write holds the lock: another member's save waits for the bound,
+// then fails with the message and writes nothing.
+TEST_F(IniSharedFolder, AWriterHoldingTheLockMakesOthersWaitBoundedWithTheMessage)
+{
+    Share(0, 02775);
+    std::ofstream(m_path, std::ios::binary) << "[s]\r\nk=1\r\n";
+    ASSERT_EQ(chown(m_path.c_str(), kAnna.uid, kGroup), 0);
+    ASSERT_EQ(chmod(m_path.c_str(), 0664), 0);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t bernd = fork();
+    if (bernd == 0) {
+        close(ready[0]);
+        close(release[1]); // Bernd holds on until the test closes its end
+        _exit(RunAs(kBernd, 002, [&] {
+            IniFile ini(m_path);
+            IniTransaction holding(ini, IniIsolation::Exclusive);
+            char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            (void)!read(release[0], &byte, 1);
+            return 0;
+        }));
+    }
+    close(ready[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+    const int anna = RunAs(kAnna, 002, [&] {
+        SetIniLockWait(std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            IniFile(m_path).WriteString("s", "anna", "1");
+            return 1;
+        } catch (const IniBusyError& error) {
+            const bool waited = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(300);
+            const bool named = std::string(error.what()).find("config.ini") != std::string::npos;
+            return waited && named ? 0 : 2;
+        }
+    });
+    close(release[1]);
+    waitpid(bernd, nullptr, 0);
+    EXPECT_EQ(anna, 0) << "1: written while Bernd held the lock; 2: no wait or no message";
     EXPECT_EQ(Bytes(m_path), "[s]\r\nk=1\r\n");
 }
 

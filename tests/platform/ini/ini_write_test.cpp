@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "support/core/table_helpers.h"
 #include "support/core/utf16_bytes.h"
 
 namespace {
@@ -30,14 +31,6 @@ struct WriteCase {
 void PrintTo(const WriteCase& c, std::ostream* os)
 {
     *os << c.rule;
-}
-
-std::string RuleName(const ::testing::TestParamInfo<WriteCase>& info)
-{
-    std::string name;
-    for (const char* c = info.param.rule; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
 }
 
 auto Write(std::string section, std::string key, std::string value)
@@ -101,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\nk=new\r\n"},
         WriteCase{"the value is written exactly as given", "[s]\r\nk=\r\n", Write("s", "k", " 'x' "),
                   "[s]\r\nk= 'x' \r\n"},
-        WriteCase{"an empty value is written", "[s]\r\nk=old", Write("s", "k", ""), "[s]\r\nk="},
+        WriteCase{"an empty value is written", "[s]\r\nk=old\r\n", Write("s", "k", ""), "[s]\r\nk=\r\n"},
+        WriteCase{"a value written into a last line without line end gets CR LF after it", "[s]\nk=old",
+                  Write("s", "k", "new"), "[s]\nk=new\r\n"},
         WriteCase{"the first of duplicate keys is updated", "[s]\r\nk=1\r\nk=2\r\n", Write("s", "k", "3"),
                   "[s]\r\nk=3\r\nk=2\r\n"},
         WriteCase{"blanks after the old value go with it", "[s]\r\nk = v \t\r\n", Write("s", "k", "v"),
@@ -113,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "pre=1\n; note\r\n\r[a]  trailing\r\n  odd line\n[s]\r\n;k=c\r\n k = old ; x\r\n\r\n#x=1",
                   Write("s", "k", "new"),
                   "pre=1\n; note\r\n\r[a]  trailing\r\n  odd line\n[s]\r\n;k=c\r\n k = new\r\n\r\n#x=1"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Additions, IniWrite,
@@ -139,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a UTF-8 byte-order mark hides the first header", "\xEF\xBB\xBF[s]\r\nk=1\r\n", Write("s", "k", "2"),
                   "\xEF\xBB\xBF[s]\r\nk=1\r\n[s]\r\nk=2\r\n"},
         WriteCase{"the section with the empty name is []", kNoFile, Write("", "", "v"), "[]\r\n=v\r\n"}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Deletions, IniWrite,
@@ -168,22 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "[s]\r\n\xFF\xFEodd\r\nk=1\r\n[a]\r\nx=1\r\n", Erase("s"), "[s]\r\n\xFF\xFEodd\r\n[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection of a missing section changes nothing", "[a]\r\nx=1\r\n", Erase("s"), "[a]\r\nx=1\r\n"},
         WriteCase{"EraseSection on a missing file creates nothing", kNoFile, Erase("s"), kNoFile}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(
     Utf16Files, IniWrite,
     ::testing::Values(WriteCase{"an update stays UTF-16LE", Utf16LeFile(u"[s]\r\nk=1\r\n"), Write("s", "k", "\xE4\x80"),
                                 Utf16LeFile(u"[s]\r\nk=\u00E4\u20AC\r\n")},
                       WriteCase{"untouched lines keep characters outside Windows-1252",
-                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=1"), Write("s", "k", "2"),
-                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=2")},
+                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=1\r\n"), Write("s", "k", "2"),
+                                Utf16LeFile(u"[s]\r\nx=\u03A9\U0001F600\r\nk=2\r\n")},
                       WriteCase{"a new key and section are written UTF-16LE", Utf16LeFile(u"[s]\nk=1"),
                                 Write("t", "j", "\x81"), Utf16LeFile(u"[s]\nk=1\r\n[t]\r\nj=\u0081\r\n")},
-                      WriteCase{"a file of just the byte-order mark", Utf16LeFile(u""), Write("s", "k", "v"),
-                                Utf16LeFile(u"[s]\r\nk=v\r\n")},
+                      WriteCase{"a section written into a file of just the byte-order mark follows an empty line",
+                                Utf16LeFile(u""), Write("s", "k", "v"), Utf16LeFile(u"\r\n[s]\r\nk=v\r\n")},
                       WriteCase{"a deletion keeps the byte-order mark", Utf16LeFile(u"[s]\r\nk=1\r\n[t]\r\n"),
                                 Erase("s"), Utf16LeFile(u"[t]\r\n")}),
-    RuleName);
+    [](const auto& info) { return RowName(info.param.rule); });
 
 INSTANTIATE_TEST_SUITE_P(Refusals, IniWrite,
                          ::testing::Values(WriteCase{"a CR LF in a value is refused", "[s]\r\nk=1\r\n",
@@ -204,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, IniWrite,
                                                      Write("s", "k", ";a=[b]"), "[s]\r\nk=;a=[b]\r\n"},
                                            WriteCase{"[ and ; inside names are fine", kNoFile, Write("[a;", "b;[", "v"),
                                                      "[[a;]\r\nb;[=v\r\n"}),
-                         RuleName);
+                         [](const auto& info) { return RowName(info.param.rule); });
 
 TEST(IniWriteError, NamesThePath)
 {

@@ -5,12 +5,14 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "platform/system_info.h"
+
 // The kernel merges an event with an identical one still unread before it; the
 // temporary files' moves between two replaces keep them apart.
 ReplaceCounter::ReplaceCounter(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string folder = FolderOf(path);
     m_name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0 || inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO) < 0)

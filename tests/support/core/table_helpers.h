@@ -3,14 +3,15 @@
 #include <cctype>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small helpers shared by table tests and their config.ini fixtures.
 
 // A row's rule as a test name: every character but letters and digits becomes "_".
-inline std::string RowName(const char* rule)
+inline std::string RowName(std::string_view rule)
 {
-    std::string name = rule;
+    std::string name(rule);
     for (char& ch : name)
         ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;

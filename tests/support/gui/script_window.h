@@ -34,9 +34,8 @@ class ScriptWindow {
 public:
     explicit ScriptWindow(const std::optional<std::string>& adapterIni)
     {
-        ScriptSession::Current() = ScriptSession();
         ApplyLook();
-        owner = std::make_unique<TFMain>(folder.programFolder());
+        owner = std::make_unique<TFMain>(folder.programFolder(), session);
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         owner->setDialogs(std::move(fake));
@@ -45,7 +44,6 @@ public:
         if (adapterIni)
             std::ofstream(owner->PCIniPath, std::ios::binary | std::ios::trunc) << *adapterIni;
     }
-    ~ScriptWindow() { ScriptSession::Current() = ScriptSession(); }
 
     TFMain& window() const { return *owner; }
 
@@ -73,6 +71,7 @@ public:
     QString progress() const { return owner->Status->panelText(1); }
 
     ScriptFolder folder;
+    std::shared_ptr<ScriptSession> session = std::make_shared<ScriptSession>(); // the window's, for its settings
     std::unique_ptr<TFMain> owner;
     FakeDialogs* dialogs = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/file_ownership.h"
+#include "platform/system_info.h"
 #include "scripts/script_arguments.h"
 
 namespace {
@@ -38,16 +39,22 @@ std::optional<std::string> UntrustedInChain(const std::string& canonicalFile, co
 
 } // namespace
 
-std::optional<std::string> UntrustedPathForRoot(const std::string& script, const std::string& programFolder,
+// Elevated on Windows: the script, the shared files beside it and every folder above them
+// up to the program's folder, read through their access lists (see OwnershipOf).
+std::optional<std::string> UntrustedPathForRoot(const ResolvedFolder& folder, const std::string& scriptName,
                                                 unsigned programOwner)
 {
+    const std::string& folderPath = folder.Path();
+    const bool endsInSeparator = !folderPath.empty() && (folderPath.back() == '\\' || folderPath.back() == '/');
+    const std::string script = endsInSeparator ? folderPath + scriptName : folderPath + "\\" + scriptName;
+    const std::string programFolder = FolderOf(ExecutablePath());
     const std::string canonicalScript = CanonicalPath(script);
     if (canonicalScript.empty())
         return std::nullopt;
     const std::string canonicalFolder = CanonicalPath(programFolder);
     const std::string top = canonicalFolder.empty() ? std::string(1, '/') : canonicalFolder;
     std::vector<std::string> files{canonicalScript};
-    const std::string scriptFolder = ParentOf(script) + "/";
+    const std::string scriptFolder = FolderOf(script);
     for (const char* helper : kScriptHelperFiles) {
         const std::string canonical = CanonicalPath(scriptFolder + helper);
         if (!canonical.empty())
