@@ -118,7 +118,7 @@ TEST_P(WindowsPaths, IniEngineWritesAndReadsThere)
                                                                "ro");
     // Nothing is left beside the file but the hidden lock file.
     const QStringList left = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList({QStringLiteral("config.ini"), QStringLiteral(".config.ini.lock")}));
+    EXPECT_EQ(left, QStringList({QStringLiteral(".config.ini.lock"), QStringLiteral("config.ini")}));
 }
 
 TEST_P(WindowsPaths, LineReaderOpensThere)
