@@ -15,8 +15,6 @@ targets=(tavolin)
 
 kit=$(tools/qt-mingw-kit.sh)
 
-# shellcheck source=/dev/null
-[[ -f /work/ccache.env ]] && . /work/ccache.env
 build=build/windows
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$kit" \
@@ -36,13 +34,7 @@ stage=build/windows/package
 rm -rf "$stage" dist/tavolin-windows-x64.zip
 mkdir -p "$stage/Tavolin/vbs" dist
 cp "$build/tavolin.exe" "$stage/Tavolin/"
-shopt -s nullglob
-scripts=(windows/vbs/*.vbs)
-if ((${#scripts[@]} == 0)); then
-    echo "warning: windows/vbs/ holds no scripts yet; the package has an empty vbs folder" >&2
-else
-    cp "${scripts[@]}" "$stage/Tavolin/vbs/"
-fi
+cp windows/vbs/*.vbs "$stage/Tavolin/vbs/"
 # The sample library with Windows line ends, as Windows writes it.
 sed 's/\r*$/\r/' tools/sample/config.ini >"$stage/Tavolin/config.ini"
 (cd "$stage" && zip -q -r -X "$root/dist/tavolin-windows-x64.zip" Tavolin)

@@ -25,7 +25,16 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineserver -w
 fi
 
+# Wine's desktop process keeps the display it was started on for the life of its
+# server: a program started later on another display gets no window at all. So
+# each step below that brings its own display also brings its own server.
+own_wineserver() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
+
 echo "== Windows unit tests (Wine)"
+own_wineserver
 wine build/windows/windows_unit_tests.exe --gtest_brief=1
 
 echo "== tavolin.exe on a virtual display (Wine)"
@@ -36,12 +45,13 @@ mkdir -p "$parent"
 unzip -q "$zip" -d "$parent"
 cp tests/windows/fake_vbs/*.vbs "$parent/Tavolin/vbs/"
 mkdir -p screenshots
+own_wineserver
 xvfb-run -a -s "-screen 0 800x600x24" tools/windows-window-check.sh "$parent/Tavolin" "$root/screenshots"
-# After the program's window, since a new prefix does not report its first window
-# shown to the tests. On a virtual display with Windows' own platform plugin: the
+# On a virtual display with Windows' own platform plugin: the
 # offscreen one finds no fonts under Wine, so every text would be measured in a
 # stand-in face.
 echo "== Windows window tests (Wine, virtual display)"
+own_wineserver
 xvfb-run -a -s "-screen 0 1024x768x24" wine build/windows/windows_window_tests.exe --gtest_brief=1
 
 # The real scripts inside a network namespace of our own.
@@ -51,6 +61,7 @@ if [[ -f windows/vbs/adapter.vbs && -f windows/vbs/getipconfig.vbs ]]; then
         real="$work/Real Ü"
         mkdir -p "$real"
         unzip -q "$zip" -d "$real"
+        own_wineserver
         tools/windows-real-scripts-check.sh "$real/Tavolin" "$root/screenshots"
     elif [[ "${CI:-}" == "true" ]]; then
         echo "the real Windows scripts need root for their network namespace" >&2
