@@ -146,8 +146,9 @@ FolderLock::Attempt FolderLock::TryLock(const std::string& lockPath, const std::
             return attempt;
         Unlock();
     }
+    // Replaced every time: others are taking and releasing it, so the caller waits.
     m_error = EAGAIN;
-    return Attempt::Failed;
+    return Attempt::Busy;
 }
 
 FolderLock::Attempt FolderLock::OpenAndLock(const std::string& lockPath, const std::string& guarded, bool mayReplace)
@@ -162,6 +163,12 @@ FolderLock::Attempt FolderLock::OpenAndLock(const std::string& lockPath, const s
         fd = open(lockPath.c_str(), O_RDWR | kOpenFlags);
         if (fd < 0 && (errno == EACCES || errno == EPERM) && mayReplace)
             return Replace(lockPath, guarded);
+        if (fd < 0 && errno == ENOENT) {
+            // Its holder removed it between our two opens: in use a moment ago, not a
+            // folder that takes no files.
+            m_error = ENOENT;
+            return Attempt::Busy;
+        }
     }
     if (fd < 0)
         return Fail(errno);

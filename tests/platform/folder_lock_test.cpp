@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "support/core/lock_in_other_process.h"
 
@@ -42,6 +43,50 @@ protected:
     }
     QTemporaryDir temp;
 };
+
+// Holders that remove the lock file when they release it, as the library's writers do:
+// a taker only ever waits (never finds the folder unwritable or the lock failed), and
+// no two hold it at once. Each process counts its rounds and exits with what went wrong.
+TEST(LockFileRemovedOnRelease, TakersOnlyWaitAndNeverOverlap)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kRounds = 300;
+    enum Code { kDone = 0, kNotTaken = 2, kOverlap = 3 };
+    QTemporaryDir dir;
+    const std::string lockPath = dir.path().toStdString() + "/.lock";
+    const std::string inside = dir.path().toStdString() + "/inside";
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int code = kDone;
+            for (int round = 0; round < kRounds && code == kDone;) {
+                FolderLock lock;
+                const Attempt attempt = lock.TryLock(lockPath);
+                if (attempt == Attempt::Busy)
+                    continue;
+                if (attempt != Attempt::Taken) {
+                    code = kNotTaken;
+                    break;
+                }
+                const int mark = open(inside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                code = mark < 0 ? kOverlap : kDone;
+                close(mark);
+                unlink(inside.c_str());
+                lock.UnlockAndRemove(lockPath);
+                ++round;
+            }
+            _exit(code);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "a taker was killed";
+        EXPECT_EQ(WEXITSTATUS(status), kDone) << "2: not taken, 3: two holders at once";
+    }
+}
 
 TEST_F(SharedFolder, TwoProcessesTakeTurns)
 {
