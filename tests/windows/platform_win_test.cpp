@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 #include "platform/collation.h"
 #include "platform/folder_lock.h"
@@ -142,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(Folders, WindowsPaths, ::testing::Values("B\xC3\xBCro \
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.index == 0 ? std::string("AnsiUmlauts") : std::string("BeyondAnsi");
                          });
+
+// A write puts a new file in the old one's place; what the user set on the old one stays.
+TEST(WindowsIniReplace, KeepsTheOldFilesAttributes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/config.ini");
+    IniFile(Utf8(path)).WriteString("A", "Root", "eins");
+    const std::wstring wide = path.toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    IniFile(Utf8(path)).WriteString("A", "Root", "zwei");
+    EXPECT_EQ(IniFile(Utf8(path)).ReadString("A", "Root", ""), "zwei");
+    EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
 
 TEST(WindowsLocks, FolderLockExcludesASecondHolder)
 {

@@ -84,8 +84,14 @@ Need NeedOf(const std::string& path, IniFileLock::Missing missing)
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return Need::None;
     const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return Need::None; // this user cannot write the file; the write reports it
+    if (file == INVALID_HANDLE_VALUE) {
+        // Refused: this user cannot write the file, and the write will say so. Any other
+        // failure (Wine's replace lets the name vanish for a moment) still needs the lock,
+        // or a write could slip between another writer's read and replace.
+        if (GetLastError() == ERROR_ACCESS_DENIED)
+            return Need::None;
+        return Need::Guard;
+    }
     const bool disk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
     if (!disk)

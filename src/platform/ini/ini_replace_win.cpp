@@ -6,13 +6,18 @@
 #include <system_error>
 #include <thread>
 #include <windows.h>
+// After windows.h:
+#include <aclapi.h>
 
 #include "platform/wide_text.h"
 
-// The Windows steps of the crash-safe write: a temporary file beside the target,
-// flushed to disk (FlushFileBuffers), then put in the target's place with ReplaceFileW,
-// which keeps the old file's access list and attributes, or MoveFileExW with
-// MOVEFILE_WRITE_THROUGH for a new file. Paths are UTF-8 and widened here.
+// The Windows steps of the crash-safe write: a temporary file beside the target, given
+// the old file's access list and attributes, flushed to disk (FlushFileBuffers), then
+// renamed over the target with MoveFileExW (MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH), so the name never goes missing: ReplaceFileW moves the old
+// file away first where it is emulated (Wine), and a reader or writer looking in that
+// moment would take the library for missing. When the access list cannot be carried
+// over, ReplaceFileW does it instead. Paths are UTF-8 and widened here.
 
 namespace {
 
@@ -78,11 +83,36 @@ void WriteAll(HANDLE file, std::string_view bytes)
     }
 }
 
-bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists)
+// Gives the temporary file the old file's access list (inherited entries stay
+// inherited) and attributes. False when the list could not be read or set.
+bool CarryOver(HANDLE temporary, const std::wstring& target, DWORD attributes)
 {
-    if (exists &&
-        ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(target.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    const bool known = GetSecurityDescriptorControl(descriptor, &control, &revision) != 0;
+    const SECURITY_INFORMATION protection = (control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                               : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    const bool set = known && SetSecurityInfo(temporary, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection,
+                                              nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(descriptor);
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (basic.FileAttributes != 0)
+        SetFileInformationByHandle(temporary, FileBasicInfo, &basic, sizeof basic);
+    return set;
+}
+
+bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool replaceKeepingAccess)
+{
+    if (replaceKeepingAccess)
+        return ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr) != 0;
     return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -128,8 +158,8 @@ IniNativeStatus ReplaceIniFile(const std::string& target, std::string_view bytes
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
         temporary = WideFromUtf8(TemporaryBeside(target));
-        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                               nullptr));
+        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
@@ -137,10 +167,11 @@ IniNativeStatus ReplaceIniFile(const std::string& target, std::string_view bytes
         ThrowLastError("CreateFileW");
     try {
         WriteAll(file.Get(), bytes);
+        const bool replaceKeepingAccess = old != nullptr && !CarryOver(file.Get(), wideTarget, old->attributes);
         if (!FlushFileBuffers(file.Get()))
             ThrowLastError("FlushFileBuffers");
         file.Close();
-        for (int attempt = 1; !PutInPlace(temporary, wideTarget, old != nullptr); ++attempt) {
+        for (int attempt = 1; !PutInPlace(temporary, wideTarget, replaceKeepingAccess); ++attempt) {
             const DWORD error = GetLastError();
             if (attempt >= kReplaceAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
                                                 error != ERROR_UNABLE_TO_REMOVE_REPLACED))
