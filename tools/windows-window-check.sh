@@ -31,7 +31,11 @@ done
 [[ -n "$window" ]] || fail "no window titled Tavolin"
 sleep 3 # the first-start discovery and the first paint
 import -window root "$shots/windows-start.png"
-xdotool getwindowgeometry "$window"
+# The client area is 486 pixels wide; the menu bar and the 512 pixels below it make
+# the height.
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+echo "window geometry: $geometry"
+[[ ${geometry%x*} -eq 486 && ${geometry#*x} -gt 512 ]] || fail "the window is $geometry, not 486 wide"
 
 # The first node's first entry ("Kunde Schäfer GmbH"), then F12, as a user would with the keyboard.
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
