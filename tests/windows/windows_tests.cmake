@@ -11,6 +11,7 @@ set(TAVOLIN_TESTS ${PROJECT_SOURCE_DIR}/tests)
 
 # The units whose tests hold on both platforms, and the Windows half of the platform.
 file(GLOB WINDOWS_UNIT_TESTS CONFIGURE_DEPENDS ${TAVOLIN_TESTS}/windows/*_test.cpp)
+list(FILTER WINDOWS_UNIT_TESTS EXCLUDE REGEX "window_scripts_win_test")
 add_executable(windows_unit_tests
     ${TAVOLIN_TESTS}/support/core/test_main.cpp
     ${TAVOLIN_TESTS}/platform/ini/ini_read_test.cpp
@@ -33,7 +34,8 @@ set_tests_properties(windows_unit_tests PROPERTIES
 file(GLOB GUI_SUPPORT_SOURCES CONFIGURE_DEPENDS ${TAVOLIN_TESTS}/support/gui/*.cpp)
 add_executable(windows_window_tests ${GUI_SUPPORT_SOURCES}
     ${TAVOLIN_TESTS}/gui/tfmain_layout_test.cpp
-    ${TAVOLIN_TESTS}/gui/config_tree_test.cpp)
+    ${TAVOLIN_TESTS}/gui/config_tree_test.cpp
+    ${TAVOLIN_TESTS}/windows/window_scripts_win_test.cpp)
 target_include_directories(windows_window_tests PRIVATE ${TAVOLIN_TESTS})
 target_link_libraries(windows_window_tests PRIVATE tavolin_gui gtest gmock Qt6::Test)
 add_test(NAME windows_window_tests COMMAND windows_window_tests)
