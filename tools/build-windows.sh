@@ -34,7 +34,8 @@ stage=build/windows/package
 rm -rf "$stage" dist/tavolin-windows-x64.zip
 mkdir -p "$stage/Tavolin/vbs" dist
 cp "$build/tavolin.exe" "$stage/Tavolin/"
-cp windows/vbs/*.vbs "$stage/Tavolin/vbs/"
+# The scripts as they ship: each one whole, with the shared part copied in.
+tools/assemble-windows-scripts.sh "$stage/Tavolin/vbs"
 # The sample library with Windows line ends, as Windows writes it.
 sed 's/\r*$/\r/' tools/sample/config.ini >"$stage/Tavolin/config.ini"
 (cd "$stage" && zip -q -r -X "$root/dist/tavolin-windows-x64.zip" Tavolin)

@@ -76,7 +76,11 @@ kernel_before=$(kernel_state)
 # A program folder with a blank and an umlaut, as the program passes it (ending in "\").
 V="$work/Tavolin Büro Ü/vbs/"
 mkdir -p "$V"
-cp "$source_dir"/windows/vbs/*.vbs "$V"
+# The scripts as they ship, each with the shared part copied in.
+"$source_dir/tools/assemble-windows-scripts.sh" "$V" || {
+    echo "FAIL: cannot assemble the scripts" >&2
+    exit 1
+}
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 W=$(windows_path "$V")
 
@@ -109,12 +113,6 @@ take() { # NAME
 
 # ---------------------------------------------------------------- the files themselves
 
-shared_part() { sed -n '/^. ---- Shared part/,/^. ---- End of the shared part/p' "$1"; }
-reference=$(shared_part "$V/adapter.vbs")
-[[ -n $reference ]] || fail "adapter.vbs has no marked shared part"
-for script in getipconfig.vbs setdhcp.vbs setip.vbs; do
-    [[ $(shared_part "$V$script") == "$reference" ]] || fail "the shared part of $script differs from adapter.vbs's"
-done
 for script in adapter.vbs getipconfig.vbs setdhcp.vbs setip.vbs; do
     # The script host reads a script in the ANSI code page: its German texts are
     # Windows-1252, its lines end in CR LF.
