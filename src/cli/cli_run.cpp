@@ -134,7 +134,7 @@ private:
             m_outputError = error;
     }
 
-    QString Path(const std::string& path) const { return m_env.terminal.Decode(path); }
+    QString Path(const std::string& path) const { return m_env.terminal.DecodeName(path); }
 
     // Only the commands that read the files ask where they are (see CliEnvironment).
     void UseFolders(const ProgramFolders& folders)
@@ -543,7 +543,7 @@ QStringList Decode(const std::vector<std::string>& arguments, const TerminalText
 {
     QStringList decoded;
     for (const std::string& argument : arguments)
-        decoded.append(terminal.Decode(argument));
+        decoded.append(terminal.DecodeName(argument));
     return decoded;
 }
 

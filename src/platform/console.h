@@ -12,7 +12,8 @@
 // Output that is redirected (a pipe, a file) stays so. Does nothing on Linux.
 void UseStartingConsole();
 
-// The program's arguments after its name, in the terminal's character set. On Windows
-// they are read whole from the wide command line (the narrow argv holds the ANSI code
-// page, the console another).
+// The program's arguments after its name, as TerminalText::DecodeName reads them: on
+// Linux the locale's bytes; on Windows UTF-8, read whole from the wide command line (the
+// narrow argv holds the ANSI code page, the console another, and neither holds every
+// character of a title or a folder).
 std::vector<std::string> ProgramArguments(int argc, char** argv, const TerminalText& terminal);

@@ -27,7 +27,7 @@ void UseStartingConsole()
         (void)std::freopen("CONOUT$", "w", stderr);
 }
 
-std::vector<std::string> ProgramArguments(int argc, char** argv, const TerminalText& terminal)
+std::vector<std::string> ProgramArguments(int argc, char** argv, const TerminalText&)
 {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -35,7 +35,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv, const TerminalT
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
-        arguments.push_back(terminal.Encode(QString::fromWCharArray(wide[i])));
+        arguments.push_back(QString::fromWCharArray(wide[i]).toStdString());
     LocalFree(wide);
     return arguments;
 }

@@ -24,6 +24,10 @@ public:
     // Bytes that are not valid in the set become U+FFFD, which no stored title holds.
     QString Decode(const std::string& bytes) const;
 
+    // A path or a program argument as the program holds it: on Linux the locale's
+    // bytes (Decode), on Windows UTF-8, whatever the console's code page.
+    QString DecodeName(const std::string& bytes) const;
+
 private:
     std::string m_codeset;
 };

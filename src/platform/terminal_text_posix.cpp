@@ -68,3 +68,8 @@ QString TerminalText::Decode(const std::string& bytes) const
         return QString::fromStdString(bytes);
     return text;
 }
+
+QString TerminalText::DecodeName(const std::string& bytes) const
+{
+    return Decode(bytes);
+}

@@ -37,13 +37,15 @@ std::string TerminalText::Encode(const QString& text) const
     const UINT codePage = CodePageOf(m_codeset);
     const auto* source = reinterpret_cast<const wchar_t*>(text.utf16());
     const int length = static_cast<int>(text.size());
-    // UTF-8 and UTF-7 take no replacement character.
+    // UTF-8 and UTF-7 take no replacement character and no flags. Elsewhere "?", not
+    // Windows' best fit, which would show a folder "Kunde Ω" as "Kunde O", another name.
     const char* replacement = codePage == CP_UTF8 ? nullptr : "?";
-    const int size = WideCharToMultiByte(codePage, 0, source, length, nullptr, 0, replacement, nullptr);
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const int size = WideCharToMultiByte(codePage, flags, source, length, nullptr, 0, replacement, nullptr);
     if (size <= 0)
         return text.toStdString();
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(codePage, 0, source, length, bytes.data(), size, replacement, nullptr);
+    WideCharToMultiByte(codePage, flags, source, length, bytes.data(), size, replacement, nullptr);
     return bytes;
 }
 
@@ -59,4 +61,9 @@ QString TerminalText::Decode(const std::string& bytes) const
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size);
     return QString::fromStdWString(wide);
+}
+
+QString TerminalText::DecodeName(const std::string& bytes) const
+{
+    return QString::fromStdString(bytes); // paths and arguments are UTF-8 here, see console_win.cpp
 }

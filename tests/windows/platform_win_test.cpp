@@ -15,6 +15,7 @@
 #include "platform/launcher.h"
 #include "platform/script_host_command.h"
 #include "platform/system_info.h"
+#include "platform/terminal_text.h"
 #include "platform/text_file.h"
 #include "support/core/table_helpers.h"
 
@@ -143,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Folders, WindowsPaths, ::testing::Values("B\xC3\xBCro \
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.index == 0 ? std::string("AnsiUmlauts") : std::string("BeyondAnsi");
                          });
+
+// The console shows text in its own code page, but paths and arguments are held as
+// UTF-8: a folder "Büro Ω" must not be read as console bytes.
+TEST(WindowsTerminal, NamesAreUtf8WhateverTheConsoleShows)
+{
+    const TerminalText console("CP850");
+    EXPECT_EQ(console.DecodeName("Z:\\B\xC3\xBCro \xCE\xA9"), QStringLiteral("Z:\\B\u00FCro \u03A9"));
+    EXPECT_EQ(console.Encode(QStringLiteral("F\u00FCr \u03A9")), "F\x81r ?");
+}
 
 // A write puts a new file in the old one's place; what the user set on the old one stays.
 TEST(WindowsIniReplace, KeepsTheOldFilesAttributes)
