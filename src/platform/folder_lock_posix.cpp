@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 #include "platform/system_info.h"
 
@@ -97,23 +96,6 @@ LockResult LockWhole(int fd)
 }
 
 } // namespace
-
-FolderLock::~FolderLock()
-{
-    Unlock();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
-{
-    if (this != &other) {
-        Unlock();
-        m_fd = std::exchange(other.m_fd, -1);
-        m_error = other.m_error;
-    }
-    return *this;
-}
 
 void FolderLock::Unlock()
 {

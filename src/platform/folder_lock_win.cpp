@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
-#include <utility>
 #include <windows.h>
 
 #include "platform/wide_text.h"
@@ -25,23 +24,6 @@ bool IsReadOnly(int error)
 }
 
 } // namespace
-
-FolderLock::~FolderLock()
-{
-    Unlock();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
-{
-    if (this != &other) {
-        Unlock();
-        m_fd = std::exchange(other.m_fd, -1);
-        m_error = other.m_error;
-    }
-    return *this;
-}
 
 void FolderLock::Unlock()
 {

@@ -7,7 +7,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
 #include "support/core/failing_writes.h"
-#include "support/core/fake_scripts.h"
+#include "support/core/program_folder.h"
 
 using namespace std::string_literals;
 
@@ -48,7 +48,7 @@ class AdapterImport : public ::testing::TestWithParam<ImportCase> {
 protected:
     std::string iniPath() const { return folder.programFolder() + "PC42.ini"; }
     std::string listPath() const { return folder.path("Netadapter.txt"); }
-    ScriptFolder folder;
+    ProgramFolder folder;
 };
 
 TEST_P(AdapterImport, WritesOneSectionPerPairAndDeletesTheList)
@@ -110,7 +110,7 @@ class AdapterImportAll : public ::testing::TestWithParam<AllCase> {};
 // The window shows the first thirty; the file keeps the whole list.
 TEST_P(AdapterImportAll, StoresEveryAdapterOfTheList)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.write("Netadapter.txt", GetParam().list);
     const std::string iniPath = folder.programFolder() + "PC42.ini";
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, AdapterImportAll,
 
 TEST(AdapterImportFailure, EmptyListCreatesNoAdapterFile)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.write("Netadapter.txt", "");
     EXPECT_EQ(ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini").written, 0);
     EXPECT_FALSE(FileExists(folder.programFolder() + "PC42.ini"));
@@ -139,7 +139,7 @@ TEST(AdapterImportFailure, EmptyListCreatesNoAdapterFile)
 
 TEST(AdapterImportFailure, MissingListIsFileNotFoundAndCreatesNoAdapterFile)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     try {
         ImportAdapterList(folder.path("Netadapter.txt"), folder.programFolder() + "PC42.ini");
         ADD_FAILURE() << "no error";
@@ -152,7 +152,7 @@ TEST(AdapterImportFailure, MissingListIsFileNotFoundAndCreatesNoAdapterFile)
 
 TEST(AdapterImportFailure, WriteErrorLeavesNoAdapterFileAndKeepsTheList)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.write("Netadapter.txt", "d1\r\nm1\r\nd2\r\nm2\r\n");
     const std::string iniPath = folder.programFolder() + "PC42.ini";
     try {
@@ -168,7 +168,7 @@ TEST(AdapterImportFailure, WriteErrorLeavesNoAdapterFileAndKeepsTheList)
 
 TEST(AdapterImportFailure, WriteErrorPartWayLeavesNoHalfAdapterFile)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.write("Netadapter.txt", "d1\r\nm1\r\nd2\r\nm2\r\nd3\r\nm3\r\n");
     const std::string iniPath = folder.programFolder() + "PC42.ini";
     {

@@ -28,9 +28,9 @@ protected:
         program = folder.filePath(QStringLiteral("tavolin"));
         ASSERT_TRUE(QFile::copy(built, program));
         std::ofstream(folder.filePath(QStringLiteral("config.ini")).toStdString(), std::ios::binary)
-            << LibraryFile::Crlf({"[A]", "Root=B\xfcro", "0Titel=Platz 1", "0IP=10.0.0.1"});
+            << Crlf({"[A]", "Root=B\xfcro", "0Titel=Platz 1", "0IP=10.0.0.1"});
         std::ofstream(folder.filePath(QString::fromStdString(GetPCName() + ".ini")).toStdString(), std::ios::binary)
-            << LibraryFile::Crlf({"[Adapter1]", "Beschreibung=K\xe4rtchen (eth9)"});
+            << Crlf({"[Adapter1]", "Beschreibung=K\xe4rtchen (eth9)"});
     }
 
     Finished Run(const QStringList& arguments, const QString& locale)

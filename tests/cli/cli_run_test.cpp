@@ -10,10 +10,10 @@
 #include "cli/cli_run.h"
 #include "scripts/script_arguments.h"
 #include "scripts/script_session.h"
-#include "support/core/fake_scripts.h"
 #include "support/core/file_access_override.h"
 #include "support/core/library_file.h"
 #include "support/core/lock_in_other_process.h"
+#include "support/core/program_folder.h"
 #include "support/core/table_helpers.h"
 
 namespace {
@@ -74,7 +74,7 @@ public: // the rows of a table prepare the fixture
 
     void Write(const std::string& name, const Lines& lines) const
     {
-        std::ofstream(folder.programFolder() + name, std::ios::binary | std::ios::trunc) << LibraryFile::Crlf(lines);
+        std::ofstream(folder.programFolder() + name, std::ios::binary | std::ios::trunc) << Crlf(lines);
     }
 
     std::string Read(const std::string& name) const
@@ -110,7 +110,7 @@ public: // the rows of a table prepare the fixture
     // A script runs from its folder as opened, and sees itself there.
     static std::string Self(const std::string& name) { return "/dev/fd/5/" + name; }
 
-    ScriptFolder folder;
+    ProgramFolder folder;
     ScriptSession session;
     CliEnvironment environment{[this] { return ProgramFolders::Portable(folder.programFolder()); }, "PC42",
                                TerminalText("UTF-8"), 5000};

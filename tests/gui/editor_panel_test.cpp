@@ -22,7 +22,7 @@ namespace {
 // Labor (A): entries "Platz 1" (full) and "Platz 2" (no IP); Werkstatt (B): no entries.
 std::string TwoNodes()
 {
-    return ProgramFolder::Crlf({
+    return Crlf({
         "[A]",
         "Root=Labor",
         "0Titel=Platz 1",
@@ -166,7 +166,7 @@ TEST(EditorPanelEmpty, ClickIntoAnEmptyTreeChangesNothing)
 
 TEST(EditorPanelStart, OneNodeWithoutEntriesIsShownButNotSelected)
 {
-    WindowFixture f(ProgramFolder::Crlf({"[A]", "Root=Allein"}));
+    WindowFixture f(Crlf({"[A]", "Root=Allein"}));
     f.show();
     EXPECT_EQ(f.window.tree->topLevelItemCount(), 1);
     EXPECT_EQ(f.window.tree->selectedItem(), nullptr);
@@ -176,7 +176,7 @@ TEST(EditorPanelStart, OneNodeWithoutEntriesIsShownButNotSelected)
 
 TEST(EditorPanelStart, FirstNodeWithoutEntriesSelectsTheSecondNode)
 {
-    WindowFixture f(ProgramFolder::Crlf({"[A]", "Root=Zoo", "0Titel=Gehege", "0IP=1.2.3.4", "[B]", "Root=Aquarium"}));
+    WindowFixture f(Crlf({"[A]", "Root=Zoo", "0Titel=Gehege", "0IP=1.2.3.4", "[B]", "Root=Aquarium"}));
     f.show();
     EXPECT_EQ(f.window.tree->selectedItem()->text(0), QStringLiteral("Zoo"));
     EXPECT_EQ(PanelOf(f.window), (Panel{{}, {}, {}, {}, {}, QStringLiteral("IP-Konfiguration (Zoo)"), "A", "", "Zoo"}));

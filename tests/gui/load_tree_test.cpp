@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "library/node_letters.h"
+#include "platform/text_file.h"
 #include "support/core/table_helpers.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
@@ -19,7 +20,7 @@ std::string Library(const std::vector<const char*>& utf8Lines)
     std::vector<std::string> lines;
     for (const char* line : utf8Lines)
         lines.push_back(Ansi(line));
-    return ProgramFolder::Crlf(lines);
+    return Crlf(lines);
 }
 
 TEST(LoadTree, ShowsNodesAndEntriesSortedWithTheirRecords)
@@ -102,7 +103,7 @@ TEST_P(NodeLetters, LoadingStopsAtTheFirstLetterWithoutANode)
         lines.push_back("[a]"); // the same section as "A": no second node
         lines.push_back("Root=Doppelt");
     }
-    WindowFixture f(ProgramFolder::Crlf(lines));
+    WindowFixture f(Crlf(lines));
     f.show();
     EXPECT_EQ(f.window.tree->topLevelItemCount(), GetParam().shown);
     EXPECT_EQ(FindItem(*f.window.tree, QStringLiteral("Doppelt")), nullptr);
@@ -121,7 +122,7 @@ TEST(LoadTree, WithoutConfigIniTheTreeIsEmptyAndNoFileIsCreated)
     f.show();
     EXPECT_EQ(f.window.tree->topLevelItemCount(), 0);
     EXPECT_EQ(f.window.Status->panelText(1), QString());
-    EXPECT_FALSE(f.folder.exists("config.ini"));
+    EXPECT_FALSE(FileExists(f.window.ConfigIniPath));
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
@@ -159,7 +160,7 @@ TEST(LoadTree, SelectsNothingAndLeavesTheCurrentItemAndTheFields)
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QStringLiteral("Platz 2")));
     QTest::keyClicks(f.window.ip, QStringLiteral("9"));
-    f.folder.write("config.ini", Library({"[A]", "Root=Neu", "0Titel=Anders"}));
+    WriteFileBytes(f.window.ConfigIniPath, Library({"[A]", "Root=Neu", "0Titel=Anders"}));
 
     f.window.LoadTree();
 

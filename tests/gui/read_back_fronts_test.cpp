@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "cli/cli_run.h"
-#include "support/gui/script_window.h"
+#include "support/gui/window_fixture.h"
 #include "util/pc_name.h"
 
 namespace {
@@ -28,11 +28,11 @@ QStringList Lines(const std::string& utf8)
 
 TEST_P(BothFronts, ShowTheSameReadBackAndOutcome)
 {
-    ScriptWindow w(ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=Karte (eth0)", "[Optionen]", "Standardadapter=0"}));
+    WindowFixture w(std::nullopt, Crlf({"[Adapter1]", "Beschreibung=Karte (eth0)", "[Optionen]", "Standardadapter=0"}));
     w.writeScript("getipconfig.vbs", GetParam().readBack);
     w.show();
 
-    w.window().ipconfig->trigger();
+    w.window.ipconfig->trigger();
     const QStringList window = w.logLines();
 
     std::ostringstream out;

@@ -4,7 +4,7 @@
 #include "gui/radio_group.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text_file.h"
-#include "support/gui/script_window.h"
+#include "support/gui/window_fixture.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ class FirstShowDiscovery : public ::testing::TestWithParam<DiscoveryCase> {};
 
 TEST_P(FirstShowDiscovery, ImportsTheListAndFillsTheGroup)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.writeScript("adapter.vbs", Discovery(GetParam().list));
-    TFMain& window = w.window();
+    TFMain& window = w.window;
 
     w.show();
 
@@ -63,7 +63,7 @@ TEST_P(FirstShowDiscovery, ImportsTheListAndFillsTheGroup)
     EXPECT_EQ(window.Adapter->ItemIndex(), 0);
     EXPECT_EQ(window.Adapter->height(), 15 * static_cast<int>(GetParam().items.size()) + 35);
     EXPECT_EQ(window.Adapters[0], GetParam().sections[0].first);
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
     EXPECT_EQ(w.runs(), QStringList{QStringLiteral("adapter.vbs")});
 }
 
@@ -86,64 +86,64 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FirstShowDiscoveryFinds, NoAdapterRunsOnceAndSaysSo)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.writeScript("adapter.vbs", Discovery(""));
     w.show();
     EXPECT_EQ(w.runs(), QStringList{QStringLiteral("adapter.vbs")});
-    EXPECT_EQ(w.window().Adapter->count(), 0);
-    EXPECT_EQ(w.window().Adapter->height(), 35);
-    EXPECT_EQ(w.window().Adapter->ItemIndex(), -1);
-    EXPECT_TRUE(w.window().Protokoll->toPlainText().contains(QStringLiteral("kein Netzwerk-Adapter gefunden")));
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_EQ(w.window.Adapter->count(), 0);
+    EXPECT_EQ(w.window.Adapter->height(), 35);
+    EXPECT_EQ(w.window.Adapter->ItemIndex(), -1);
+    EXPECT_TRUE(w.window.Protokoll->toPlainText().contains(QStringLiteral("kein Netzwerk-Adapter gefunden")));
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST(FirstShowDiscoveryFails, MissingListIsShownAndCreatesNoAdapterFile)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.writeScript("adapter.vbs");
-    const int designHeight = w.window().Adapter->height();
+    const int designHeight = w.window.Adapter->height();
     w.show();
-    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File not found.")});
-    EXPECT_FALSE(FileExists(w.window().PCIniPath));
-    EXPECT_EQ(w.window().Adapter->count(), 0);
-    EXPECT_EQ(w.window().Adapter->height(), designHeight);
-    EXPECT_EQ(w.window().Adapter->ItemIndex(), -1);
-    EXPECT_TRUE(w.window().isVisible());
+    EXPECT_EQ(w.dialogs.errors(), std::vector<QString>{QStringLiteral("File not found.")});
+    EXPECT_FALSE(FileExists(w.window.PCIniPath));
+    EXPECT_EQ(w.window.Adapter->count(), 0);
+    EXPECT_EQ(w.window.Adapter->height(), designHeight);
+    EXPECT_EQ(w.window.Adapter->ItemIndex(), -1);
+    EXPECT_TRUE(w.window.isVisible());
 }
 
 TEST(FirstShowDiscoveryFails, ListLeftByAnEarlierDiscoveryIsNotImported)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.folder.write("Netadapter.txt", "alt\r\n00-11-22-33-44-55\r\n");
     w.writeScript("adapter.vbs"); // writes no list this time
     w.show();
-    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File not found.")});
-    EXPECT_FALSE(FileExists(w.window().PCIniPath));
-    EXPECT_EQ(w.window().Adapter->count(), 0);
+    EXPECT_EQ(w.dialogs.errors(), std::vector<QString>{QStringLiteral("File not found.")});
+    EXPECT_FALSE(FileExists(w.window.PCIniPath));
+    EXPECT_EQ(w.window.Adapter->count(), 0);
 }
 
 TEST(FirstShowDiscoveryFails, MissingScriptIsNamed)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.show();
-    const QString script = QString::fromStdString(w.window().VbsPath + "adapter.vbs");
+    const QString script = QString::fromStdString(w.window.VbsPath + "adapter.vbs");
     EXPECT_EQ(
-        w.dialogs->errors(),
+        w.dialogs.errors(),
         std::vector<QString>{
             QStringLiteral("Das Skript \"%1\" kann nicht gestartet werden: die Datei existiert nicht.").arg(script)});
-    EXPECT_FALSE(FileExists(w.window().PCIniPath));
-    EXPECT_TRUE(w.window().isVisible());
+    EXPECT_FALSE(FileExists(w.window.PCIniPath));
+    EXPECT_TRUE(w.window.isVisible());
 }
 
 TEST(AdapterFileWithoutDescription, StartsNoDiscovery)
 {
-    ScriptWindow w(ProgramFolder::Crlf({"[Adapter1]", "MAC=00-11", "[Optionen]", "Standardadapter=0"}));
+    WindowFixture w(std::nullopt, Crlf({"[Adapter1]", "MAC=00-11", "[Optionen]", "Standardadapter=0"}));
     w.writeScript("adapter.vbs", Discovery("d1\r\nm1\r\n"));
     w.show();
     EXPECT_EQ(w.runs(), QStringList());
-    EXPECT_EQ(w.window().Adapter->count(), 0);
-    EXPECT_EQ(w.window().Adapter->height(), 35);
-    EXPECT_EQ(w.window().Adapter->ItemIndex(), -1);
+    EXPECT_EQ(w.window.Adapter->count(), 0);
+    EXPECT_EQ(w.window.Adapter->height(), 35);
+    EXPECT_EQ(w.window.Adapter->ItemIndex(), -1);
 }
 
 struct ChoiceCase {
@@ -156,13 +156,13 @@ class StoredChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(StoredChoice, IsChosenAgainWithinTheItems)
 {
-    ScriptWindow w(
-        ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=eins", "[Adapter2]", "Beschreibung=zwei", "[Adapter3]",
-                             "Beschreibung=drei", "[Optionen]", "Standardadapter=" + GetParam().stored}));
+    WindowFixture w(std::nullopt,
+                    Crlf({"[Adapter1]", "Beschreibung=eins", "[Adapter2]", "Beschreibung=zwei", "[Adapter3]",
+                          "Beschreibung=drei", "[Optionen]", "Standardadapter=" + GetParam().stored}));
     w.show();
-    EXPECT_EQ(Items(*w.window().Adapter), (std::vector<std::string>{"eins", "zwei", "drei"}));
-    EXPECT_EQ(w.window().Adapter->ItemIndex(), GetParam().chosen);
-    EXPECT_EQ(w.window().Adapter->height(), 80);
+    EXPECT_EQ(Items(*w.window.Adapter), (std::vector<std::string>{"eins", "zwei", "drei"}));
+    EXPECT_EQ(w.window.Adapter->ItemIndex(), GetParam().chosen);
+    EXPECT_EQ(w.window.Adapter->height(), 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredChoice,
@@ -179,10 +179,10 @@ TEST(AdapterList, StopsAtThirtyAdapters)
         lines.push_back("[Adapter" + std::to_string(n) + "]");
         lines.push_back("Beschreibung=Karte " + std::to_string(n));
     }
-    ScriptWindow w(ProgramFolder::Crlf(lines));
+    WindowFixture w(std::nullopt, Crlf(lines));
     w.show();
-    EXPECT_EQ(w.window().Adapter->count(), 30);
-    EXPECT_EQ(w.window().Adapters[29], "Karte 30");
+    EXPECT_EQ(w.window.Adapter->count(), 30);
+    EXPECT_EQ(w.window.Adapters[29], "Karte 30");
 }
 
 } // namespace

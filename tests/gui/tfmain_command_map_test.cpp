@@ -22,7 +22,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::string Library = ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1"});
+const std::string Library = Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1"});
 
 void DumpMenu(const QMenu& menu, const std::string& path, Rows& rows)
 {
@@ -228,7 +228,7 @@ TEST(ShortcutEffect, CtrlHInTheIpFieldOpensTheNoteEditingAndDeletesNoCharacter)
 
 TEST(ShortcutEffect, F4ReadsBackWhileAltF4Ends)
 {
-    WindowFixture f(Library, ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=Karte"}));
+    WindowFixture f(Library, Crlf({"[Adapter1]", "Beschreibung=Karte"}));
     f.show();
     QTest::keyClick(f.window.tree, Qt::Key_F4);
     EXPECT_EQ(f.endProgramCalls, 0);
@@ -290,7 +290,7 @@ class Command : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(Command, RunsItsHandler)
 {
-    WindowFixture f(Library, ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=Karte"}));
+    WindowFixture f(Library, Crlf({"[Adapter1]", "Beschreibung=Karte"}));
     f.show();
     f.dialogs.inputAnswers.push_back(std::nullopt);
     f.dialogs.yesNoAnswers.push_back(false);

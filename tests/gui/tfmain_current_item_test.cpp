@@ -111,9 +111,9 @@ class TwoWindows : public testing::Test {
 public:
     void open(const Lines& library)
     {
-        f = std::make_unique<WindowFixture>(ProgramFolder::Crlf(library));
+        f = std::make_unique<WindowFixture>(Crlf(library));
         f->show();
-        second = std::make_unique<TFMain>(f->folder.path());
+        second = std::make_unique<TFMain>(f->folder.programFolder());
         auto fake = std::make_unique<FakeDialogs>();
         secondDialogs = fake.get();
         second->setDialogs(std::move(fake));
@@ -122,7 +122,7 @@ public:
     }
     Window one() { return {f->window, f->dialogs}; }
     Window two() { return {*second, *secondDialogs}; }
-    std::string file() { return f->folder.read("config.ini"); }
+    std::string file() { return FileBytes(f->window.ConfigIniPath); }
 
     std::unique_ptr<WindowFixture> f;
     std::unique_ptr<TFMain> second;
@@ -178,7 +178,7 @@ TEST_P(RepeatedTitles, ACommandActsOnlyOnTheRecordShown)
     if (c.retry)
         c.command(one());
     EXPECT_EQ(one().errors().size(), 1u);
-    EXPECT_EQ(file(), ProgramFolder::Crlf(c.file));
+    EXPECT_EQ(file(), Crlf(c.file));
     EXPECT_EQ(one().current(), c.current);
     EXPECT_EQ(one().w.ip->text(), QStringLiteral("10.0.0.99")) << "what the user typed stays";
     EXPECT_EQ(one().w.DNS->text(), QStringLiteral("10.0.0.53"));
@@ -337,7 +337,7 @@ TEST_P(Renames, ASecondRenameInOneWindowAlwaysWorks)
     EXPECT_TRUE(one().errors().empty()) << one().errors()[0];
     Lines expected = ThreeEntries;
     expected[4] = c.stored;
-    EXPECT_EQ(file(), ProgramFolder::Crlf(expected));
+    EXPECT_EQ(file(), Crlf(expected));
     EXPECT_EQ(one().item({"A", "1"})->text(0), QString::fromUtf8(c.treeText));
     EXPECT_EQ(one().current(), c.current);
     // The current item stays usable: a note goes to it without a message.
@@ -393,8 +393,7 @@ TEST_F(TwoWindows, AClickOnEmptySpaceAfterAReloadKeepsTheWholeCurrentItem)
     one().remove(true);
     EXPECT_EQ(one().questions(), std::vector<std::string>{"Wollen Sie wirklich \"P2\" löschen?"});
     EXPECT_TRUE(one().errors().empty());
-    EXPECT_EQ(file(),
-              ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P1", "1IP=10.0.0.1"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P1", "1IP=10.0.0.1"}));
 }
 
 // ---- 4. what the user typed survives the message ----
@@ -431,8 +430,8 @@ TEST_F(TwoWindows, AnEmptyTitleShowsAndHidesNothingAfterIt)
     open({"[A]", "Root=Labor", "0Titel=P0", "1Titel=P1", "2Titel=", "2IP=10.0.0.2", "3Titel=Q"});
     one().click({"A", "1"});
     one().newEntry("Y");
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "1Titel=P1", "2Titel=", "2IP=10.0.0.2",
-                                           "3Titel=Q", "4Titel=Y"}));
+    EXPECT_EQ(file(),
+              Crlf({"[A]", "Root=Labor", "0Titel=P0", "1Titel=P1", "2Titel=", "2IP=10.0.0.2", "3Titel=Q", "4Titel=Y"}));
     const std::vector<std::string> rows{"Labor [|||||A|]", "  (ohne Titel) [10.0.0.2|||||A|2]",
                                         "  P0 [|||||A|0]", "  P1 [|||||A|1]",
                                         "  Q [|||||A|3]",  "  Y [|||||A|4]"};
@@ -446,8 +445,8 @@ TEST_F(TwoWindows, AnEmptyTitleShowsAndHidesNothingAfterIt)
     one().remove(false);
     EXPECT_EQ(one().questions(), std::vector<std::string>{"Wollen Sie wirklich \"(ohne Titel)\" löschen?"});
     one().rename({"A", "2"}, "Zwei", true);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "1Titel=P1", "2Titel=Zwei", "2IP=10.0.0.2",
-                                           "3Titel=Q", "4Titel=Y"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=P0", "1Titel=P1", "2Titel=Zwei", "2IP=10.0.0.2", "3Titel=Q",
+                            "4Titel=Y"}));
     EXPECT_TRUE(one().errors().empty());
 }
 
@@ -480,7 +479,7 @@ TEST_P(NeedsCurrent, SaysSoInTheStatusBar)
     GetParam().command(one());
     EXPECT_EQ(one().status(), "Bitte zuerst einen Knoten oder Eintrag anklicken.");
     EXPECT_EQ(one().d.shown.size(), shown);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor"}));
     one().click({"A", ""});
     EXPECT_EQ(one().status(), "") << "answered by the click";
 }

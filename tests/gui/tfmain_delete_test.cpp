@@ -44,7 +44,7 @@ class Delete : public testing::Test {
 protected:
     void open(const Lines& library)
     {
-        f = std::make_unique<WindowFixture>(ProgramFolder::Crlf(library));
+        f = std::make_unique<WindowFixture>(Crlf(library));
         f->show();
     }
     void click(const char* title) { ClickItem(*f->window.tree, FindItem(*f->window.tree, QString::fromUtf8(title))); }
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(f->window.ToolButton1->isEnabled());
         QTest::mouseClick(f->window.ToolButton1, Qt::LeftButton);
     }
-    std::string file() { return f->folder.read("config.ini"); }
+    std::string file() { return FileBytes(f->window.ConfigIniPath); }
     std::string selected()
     {
         QTreeWidgetItem* item = f->window.tree->selectedItem();
@@ -79,12 +79,12 @@ TEST_F(Delete, AnEntryInTheMiddleTakesTheLastEntryAndIndexOneBecomesCurrent)
     ASSERT_EQ(f->dialogs.shown.size(), 1u);
     EXPECT_EQ(f->dialogs.shown[0].kind, Dialogs::Kind::Confirmation);
     EXPECT_EQ(f->dialogs.shown[0].text, QStringLiteral("Wollen Sie wirklich \"Platz 1\" löschen?"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf(Join({Node('A', "Labor"),
-                                                Entry(0),
-                                                {"1Titel=Platz 3", "1IP=10.0.0.3", "1DNS=10.0.1.3", "1GW=10.0.2.3",
-                                                 "1Subnet=255.0.0.3", "1Hinweis=Notiz 3"},
-                                                Entry(2),
-                                                Node('B', "Werkstatt")})));
+    EXPECT_EQ(file(), Crlf(Join({Node('A', "Labor"),
+                                 Entry(0),
+                                 {"1Titel=Platz 3", "1IP=10.0.0.3", "1DNS=10.0.1.3", "1GW=10.0.2.3",
+                                  "1Subnet=255.0.0.3", "1Hinweis=Notiz 3"},
+                                 Entry(2),
+                                 Node('B', "Werkstatt")})));
     EXPECT_EQ(Titles(*f->window.tree), (Rows{"Labor", "  Platz 0", "  Platz 2", "  Platz 3", "Werkstatt"}));
     EXPECT_EQ(selected(), "Platz 0");
     EXPECT_EQ(current(), "A/0/Platz 0");
@@ -112,8 +112,7 @@ TEST_F(Delete, ANodeInTheMiddleTakesTheLastNodeWithAllItsEntries)
     EXPECT_EQ(f->dialogs.shown[0].kind, Dialogs::Kind::Warning);
     EXPECT_EQ(f->dialogs.shown[0].text,
               QStringLiteral("Wollen Sie wirklich den Knoten Keller mit allen Einträgen löschen?"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf(
-                          Join({Node('A', "Labor"), Entry(0), Node('C', "Werkstatt"), Node('B', "Dach"), Entry(0)})));
+    EXPECT_EQ(file(), Crlf(Join({Node('A', "Labor"), Entry(0), Node('C', "Werkstatt"), Node('B', "Dach"), Entry(0)})));
     EXPECT_EQ(Titles(*f->window.tree), (Rows{"Dach", "  Platz 0", "Labor", "  Platz 0", "Werkstatt"}));
     EXPECT_EQ(current(), "B/0/Platz 0");
 }
@@ -123,7 +122,7 @@ TEST_F(Delete, TheLastNodeIsErasedAndNothingMoves)
     open(Join({Node('A', "Labor"), Node('B', "Keller"), Node('C', "Werkstatt"), Entry(0)}));
     click("Werkstatt");
     pressDelete(true);
-    EXPECT_EQ(file(), ProgramFolder::Crlf(Join({Node('A', "Labor"), Node('B', "Keller")})));
+    EXPECT_EQ(file(), Crlf(Join({Node('A', "Labor"), Node('B', "Keller")})));
     EXPECT_EQ(selected(), "Labor") << "index 1 is the second node";
     EXPECT_EQ(current(), "A//Labor");
 }
@@ -210,8 +209,7 @@ TEST_F(Delete, RealConfirmationTakesEnterAsJa)
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.text, QStringLiteral("Wollen Sie wirklich \"Platz 3\" löschen?"));
     EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
-    EXPECT_EQ(file(),
-              ProgramFolder::Crlf(Join({Node('A', "Labor"), Entry(0), Entry(1), Entry(2), Node('B', "Werkstatt")})));
+    EXPECT_EQ(file(), Crlf(Join({Node('A', "Labor"), Entry(0), Entry(1), Entry(2), Node('B', "Werkstatt")})));
 }
 
 TEST_F(Delete, RealWarningTakesEscapeAsNein)

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "platform/text_file.h"
 #include "support/core/table_helpers.h"
 
 #include "support/core/failing_writes.h"
@@ -58,7 +59,7 @@ class NewNode : public testing::TestWithParam<NodeCase> {};
 TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
 {
     const NodeCase& c = GetParam();
-    WindowFixture f(c.before ? std::optional(ProgramFolder::Crlf(*c.before)) : std::nullopt);
+    WindowFixture f(c.before ? std::optional(Crlf(*c.before)) : std::nullopt);
     f.show();
     const std::string section = f.window.Current.CurSection(), entry = f.window.Current.CurEntry();
     f.dialogs.inputAnswers.push_back(c.answer ? std::optional(Utf8(*c.answer)) : std::nullopt);
@@ -67,9 +68,9 @@ TEST_P(NewNode, WritesTheRootOfTheFirstFreeLetter)
     EXPECT_EQ(f.dialogs.shown[0].caption, QStringLiteral("Neuen Knoten anlegen"));
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Text"));
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
-    EXPECT_EQ(f.folder.exists("config.ini"), c.after.has_value());
+    EXPECT_EQ(FileExists(f.window.ConfigIniPath), c.after.has_value());
     if (c.after) {
-        EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(*c.after));
+        EXPECT_EQ(FileBytes(f.window.ConfigIniPath), Crlf(*c.after));
     }
     const std::vector<QString> errors = f.dialogs.errors();
     EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NewNodeTree, TheTreeShowsTheNewNodeAlsoWithAnEmptyTitle)
 {
-    WindowFixture f(ProgramFolder::Crlf(Nodes("A")));
+    WindowFixture f(Crlf(Nodes("A")));
     f.show();
     f.dialogs.inputAnswers.push_back(QString());
     Trigger(f.window.NeuerKnoten2);
@@ -124,7 +125,7 @@ class NewEntry : public testing::TestWithParam<EntryCase> {};
 TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
 {
     const EntryCase& c = GetParam();
-    WindowFixture f(ProgramFolder::Crlf(kLibrary));
+    WindowFixture f(Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, Utf8(c.click)));
     f.dialogs.inputAnswers.push_back(Utf8(c.answer));
@@ -133,7 +134,7 @@ TEST_P(NewEntry, WritesTheTitleOfTheFirstFreeNumberAfterTheCurrentOne)
     EXPECT_EQ(f.dialogs.shown[0].caption, QStringLiteral("Neuer Eintrag"));
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Titel"));
     EXPECT_EQ(f.dialogs.shown[0].value, QString());
-    EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(c.after));
+    EXPECT_EQ(FileBytes(f.window.ConfigIniPath), Crlf(c.after));
     EXPECT_EQ(f.window.Current.CurEntry(), c.entry);
     EXPECT_EQ(f.window.Current.CurTitle(), c.answer);
     ASSERT_NE(f.window.tree->selectedItem(), nullptr) << "the new entry is selected";
@@ -152,24 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NewEntryThenSave, SaveStoresTheFieldsIntoTheNewEntry)
 {
-    WindowFixture f(ProgramFolder::Crlf(Nodes("A")));
+    WindowFixture f(Crlf(Nodes("A")));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QStringLiteral("Knoten A")));
     f.dialogs.inputAnswers.push_back(QStringLiteral("Neu"));
     Trigger(f.window.NeueIPKonfiguration1);
     QTest::keyClicks(f.window.ip, QStringLiteral("10.1.2.3"));
     QTest::mouseClick(f.window.SaveEintrag, Qt::LeftButton);
-    EXPECT_EQ(f.folder.read("config.ini"),
-              ProgramFolder::Crlf({"[A]", "Root=Knoten A", "0Titel=Neu", "0IP=10.1.2.3", "0DNS=", "0GW=", "0Subnet="}));
+    EXPECT_EQ(FileBytes(f.window.ConfigIniPath),
+              Crlf({"[A]", "Root=Knoten A", "0Titel=Neu", "0IP=10.1.2.3", "0DNS=", "0GW=", "0Subnet="}));
     EXPECT_EQ(TreeRows(*f.window.tree), (std::vector<std::string>{"Knoten A [|||||A|]", "  Neu [10.1.2.3|||||A|0]"}));
 }
 
 TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
 {
-    WindowFixture f(ProgramFolder::Crlf(kLibrary));
+    WindowFixture f(Crlf(kLibrary));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QStringLiteral("Labor")));
-    const std::string before = f.folder.read("config.ini");
+    const std::string before = FileBytes(f.window.ConfigIniPath);
     f.dialogs.inputAnswers.push_back(QStringLiteral("Neu"));
     {
         FailingWrites failing;
@@ -177,7 +178,7 @@ TEST(NewEntryFault, AFailingWriteLeavesTheCurrentItemAsItWas)
     }
     EXPECT_EQ(f.dialogs.errors(), std::vector<QString>{QString::fromStdString("In " + f.window.ConfigIniPath +
                                                                               " kann nicht geschrieben werden.")});
-    EXPECT_EQ(f.folder.read("config.ini"), before);
+    EXPECT_EQ(FileBytes(f.window.ConfigIniPath), before);
     EXPECT_EQ(f.window.Current.CurEntry(), "") << "still the node";
 }
 
@@ -198,13 +199,13 @@ class NothingCurrent : public testing::TestWithParam<NothingCurrentCase> {};
 TEST_P(NothingCurrent, DoesNothing)
 {
     // One node and no entry: nothing is selected at start, so nothing is current.
-    WindowFixture f(ProgramFolder::Crlf(Nodes("A")));
+    WindowFixture f(Crlf(Nodes("A")));
     f.show();
     ASSERT_EQ(f.window.Current.CurSection(), "");
-    const std::string before = f.folder.read("config.ini");
+    const std::string before = FileBytes(f.window.ConfigIniPath);
     GetParam().run(f.window);
     EXPECT_TRUE(f.dialogs.shown.empty());
-    EXPECT_EQ(f.folder.read("config.ini"), before);
+    EXPECT_EQ(FileBytes(f.window.ConfigIniPath), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

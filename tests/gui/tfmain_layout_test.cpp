@@ -131,8 +131,8 @@ TEST_F(Layout, WindowCannotBeMaximised)
 
 TEST(LayoutAdapters, TheBoxesMoveWithTheAdapterGroupsHeightAndTabGoesRound)
 {
-    WindowFixture f(std::nullopt, ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=Karte 1", "[Adapter2]",
-                                                       "Beschreibung=Karte 2", "[Optionen]", "Standardadapter=1"}));
+    WindowFixture f(std::nullopt, Crlf({"[Adapter1]", "Beschreibung=Karte 1", "[Adapter2]", "Beschreibung=Karte 2",
+                                        "[Optionen]", "Standardadapter=1"}));
     f.show();
     TFMain& w = f.window;
     EXPECT_EQ(w.Adapter->height(), 65);
@@ -158,7 +158,7 @@ TEST(LayoutAdapters, ThirtyAdaptersScrollAndTheWindowFitsA1024x768ScreenWithFive
     }
     lines.push_back("[Optionen]");
     lines.push_back("Standardadapter=29");
-    WindowFixture f(std::nullopt, ProgramFolder::Crlf(lines));
+    WindowFixture f(std::nullopt, Crlf(lines));
     f.show();
     TFMain& w = f.window;
     ASSERT_EQ(w.Adapter->count(), 30);

@@ -30,7 +30,7 @@ class Safety : public testing::Test {
 public:
     void open(const Lines& library)
     {
-        f = std::make_unique<WindowFixture>(ProgramFolder::Crlf(library));
+        f = std::make_unique<WindowFixture>(Crlf(library));
         f->show();
     }
     QTreeWidgetItem* item(const char* title) { return FindItem(*f->window.tree, QString::fromUtf8(title)); }
@@ -56,7 +56,7 @@ public:
         f->dialogs.inputAnswers.push_back(text);
         QTest::keyClick(&f->window, Qt::Key_H, Qt::ControlModifier);
     }
-    std::string file() { return f->folder.read("config.ini"); }
+    std::string file() { return FileBytes(f->window.ConfigIniPath); }
     std::string selected()
     {
         QTreeWidgetItem* selectedItem = f->window.tree->selectedItem();
@@ -101,7 +101,7 @@ TEST_F(Safety, DeletingTheOnlyEntryThenCreatingOneShowsTheNewEntry)
     EXPECT_EQ(current(), "A//Labor");
     newEntry(QStringLiteral("Neu"));
     newEntry(QStringLiteral("Noch einer"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Neu", "1Titel=Noch einer"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=Neu", "1Titel=Noch einer"}));
     EXPECT_EQ(TreeRows(*f->window.tree),
               (std::vector<std::string>{"Labor [|||||A|]", "  Neu [|||||A|0]", "  Noch einer [|||||A|1]"}));
     EXPECT_EQ(selected(), "Noch einer");
@@ -113,7 +113,7 @@ TEST_F(Safety, ASecondDeleteAsksAboutTheNodeItDeletes)
     open({"[A]", "Root=Alt", "[B]", "Root=Bau"});
     click("Alt");
     pressDelete(true);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Bau"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Bau"}));
     EXPECT_EQ(selected(), "Bau");
     EXPECT_EQ(current(), "A//Bau");
     pressDelete(true);
@@ -138,7 +138,7 @@ TEST_F(Safety, TheDeleteQuestionAfterANewEntryNamesTheNewEntry)
     EXPECT_EQ(f->window.ip->text(), QStringLiteral("10.0.0.0")) << "the fields stay the working copy";
     pressDelete(true);
     EXPECT_EQ(questions(), std::vector<std::string>{"Wollen Sie wirklich \"Neu\" löschen?"});
-    EXPECT_EQ(file(), ProgramFolder::Crlf(kThreeEntries));
+    EXPECT_EQ(file(), Crlf(kThreeEntries));
 }
 
 // ---- titles and texts the file cannot hold ----
@@ -226,8 +226,7 @@ TEST_F(Safety, AnEmptyNodeTitleStaysAllowed)
     click("Labor");
     Rename("")(*this);
     EXPECT_TRUE(f->dialogs.errors().empty());
-    EXPECT_EQ(file(),
-              ProgramFolder::Crlf(Join({{"[A]", "Root="}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
+    EXPECT_EQ(file(), Crlf(Join({{"[A]", "Root="}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- notes ----
@@ -247,7 +246,7 @@ TEST_F(Safety, ANoteLongerThanTheDialogLimitIsKeptWhenOkChangesNothing)
     QTest::keyClick(&f->window, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(shown.size(), 320);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "0Hinweis=" + longNote}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=P0", "0Hinweis=" + longNote}));
 }
 
 TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
@@ -263,8 +262,8 @@ TEST_F(Safety, AFailedNoteWriteLeavesTheLabelSoARetryWrites)
     EXPECT_NE(onlyError().find("kann nicht geschrieben werden"), std::string::npos);
     EXPECT_EQ(f->window.Hinweis->text(), QString());
     note(QStringLiteral("Fenster"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P1",
-                                           "1IP=10.0.0.1", "2Titel=P2", "2IP=10.0.0.2", "1Hinweis=Fenster"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P1", "1IP=10.0.0.1", "2Titel=P2",
+                            "2IP=10.0.0.2", "1Hinweis=Fenster"}));
     EXPECT_EQ(f->window.Hinweis->text(), QStringLiteral("Fenster"));
 }
 
@@ -298,8 +297,7 @@ TEST_F(Safety, CollapsingANodeSelectsItSoCtrlTRenamesWhatIsSeen)
     f->window.tree->findChild<QLineEdit*>()->setText(QStringLiteral("Labor 2"));
     f->dialogs.yesNoAnswers.push_back(true);
     f->window.tree->finishEditing();
-    EXPECT_EQ(file(), ProgramFolder::Crlf(
-                          Join({{"[A]", "Root=Labor 2"}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
+    EXPECT_EQ(file(), Crlf(Join({{"[A]", "Root=Labor 2"}, Lines(kThreeEntries.begin() + 2, kThreeEntries.end())})));
 }
 
 // ---- another instance changed the item meanwhile ----
@@ -319,8 +317,8 @@ TEST_F(Safety, ASaveAfterAnotherInstanceMovedTheEntryWritesNothingAndFindsItAgai
     EXPECT_EQ(current(), "A/1/P2");
     EXPECT_EQ(f->window.ip->text(), QStringLiteral("10.9.9.9")) << "what the user typed stays";
     save();
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P2",
-                                           "1IP=10.9.9.9", "1DNS=", "1GW=", "1Subnet=", "1Hinweis="}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=P0", "0IP=10.0.0.0", "1Titel=P2", "1IP=10.9.9.9",
+                            "1DNS=", "1GW=", "1Subnet=", "1Hinweis="}));
 }
 
 struct StaleCase {
@@ -367,7 +365,7 @@ TEST_F(Safety, DeletingANodeThatAnotherInstanceReplacedDeletesNothing)
     click("Alt");
     elsewhere([](IniFile& ini) { LibraryEdits::DeleteNode(ini, "A"); });
     pressDelete(true);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Bau", "0Titel=B0"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Bau", "0Titel=B0"}));
     EXPECT_NE(onlyError().find("Der Knoten „Alt“"), std::string::npos) << onlyError();
     EXPECT_EQ(current(), "//");
 }

@@ -12,7 +12,6 @@
 #include "platform/text_file.h"
 #include "support/core/failing_writes.h"
 #include "support/core/table_helpers.h"
-#include "support/gui/script_window.h"
 #include "support/gui/tree_helpers.h"
 #include "support/gui/window_fixture.h"
 #include "util/pc_name.h"
@@ -30,18 +29,18 @@ std::string AdapterFile(int adapters, const char* chosen)
         lines.push_back("[Optionen]");
         lines.push_back(std::string("Standardadapter=") + chosen);
     }
-    return ProgramFolder::Crlf(lines);
+    return Crlf(lines);
 }
 
-const std::string Library = ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1"});
+const std::string Library = Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1"});
 
 TEST(Start, PathsComeFromTheProgramFolderAndTheComputerName)
 {
     WindowFixture f(std::nullopt);
     EXPECT_EQ(f.window.PCName, GetPCName());
-    EXPECT_EQ(f.window.PCIniPath, f.folder.path() + GetPCName() + ".ini");
-    EXPECT_EQ(f.window.ConfigIniPath, f.folder.path() + "config.ini");
-    EXPECT_EQ(f.window.VbsPath, f.folder.path() + "vbs/");
+    EXPECT_EQ(f.window.PCIniPath, f.folder.programFolder() + GetPCName() + ".ini");
+    EXPECT_EQ(f.window.ConfigIniPath, f.folder.programFolder() + "config.ini");
+    EXPECT_EQ(f.window.VbsPath, f.folder.programFolder() + "vbs/");
     EXPECT_FALSE(f.window.Shown);
     EXPECT_EQ(f.window.tree->topLevelItemCount(), 0);
 }
@@ -57,7 +56,7 @@ TEST(Start, FirstShowWorkRunsOnceBeforeTheWindowIsVisible)
     EXPECT_FALSE(visibleDuringLoad);
     ASSERT_EQ(f.window.tree->topLevelItemCount(), 1);
 
-    f.folder.write("config.ini", ProgramFolder::Crlf({"[A]", "Root=Anders"}));
+    WriteFileBytes(f.window.ConfigIniPath, Crlf({"[A]", "Root=Anders"}));
     f.window.hide();
     f.window.show();
     EXPECT_EQ(f.window.tree->topLevelItem(0)->text(0), QStringLiteral("Labor")) << "shown again: no reload";
@@ -65,7 +64,7 @@ TEST(Start, FirstShowWorkRunsOnceBeforeTheWindowIsVisible)
 
 TEST(Start, AFirstShowErrorIsShownAndTheWindowAppearsAnyway)
 {
-    // No adapter file and no script folder: the discovery cannot start.
+    // No adapter file and no discovery script: the discovery cannot start.
     WindowFixture f(Library, std::nullopt);
     f.show();
     EXPECT_TRUE(f.window.isVisible());
@@ -95,10 +94,9 @@ TEST_P(Close, ThroughTheTitleBarStoresTheChosenAdapter)
         QTest::mouseClick(f.window.Adapter->button(GetParam().clickItem), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_TRUE(f.window.close());
     EXPECT_FALSE(f.window.isVisible());
-    EXPECT_NE(
-        f.folder.read(f.window.PCName + ".ini").find(std::string("Standardadapter=") + GetParam().written + "\r\n"),
-        std::string::npos)
-        << f.folder.read(f.window.PCName + ".ini");
+    EXPECT_NE(FileBytes(f.window.PCIniPath).find(std::string("Standardadapter=") + GetParam().written + "\r\n"),
+              std::string::npos)
+        << FileBytes(f.window.PCIniPath);
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
@@ -113,7 +111,7 @@ TEST(CloseFailing, AnUnwritableAdapterFileKeepsTheWindowOpenWithTheErrorShown)
     WindowFixture f(Library, AdapterFile(2, "0"));
     f.show();
     QTest::mouseClick(f.window.Adapter->button(1), Qt::LeftButton, {}, QPoint(8, 8));
-    const std::string before = f.folder.read(f.window.PCName + ".ini");
+    const std::string before = FileBytes(f.window.PCIniPath);
     ::chmod(f.window.PCIniPath.c_str(), 0444);
     {
         FailingWrites failing; // root would replace the read-only file anyway
@@ -123,7 +121,7 @@ TEST(CloseFailing, AnUnwritableAdapterFileKeepsTheWindowOpenWithTheErrorShown)
     ASSERT_EQ(f.dialogs.errors().size(), 1u);
     EXPECT_EQ(f.dialogs.errors()[0],
               QString::fromStdString("In " + f.window.PCIniPath + " kann nicht geschrieben werden."));
-    EXPECT_EQ(f.folder.read(f.window.PCName + ".ini"), before);
+    EXPECT_EQ(FileBytes(f.window.PCIniPath), before);
 
     f.window.Beenden1->trigger();
     EXPECT_EQ(f.endProgramCalls, 1) << "\"&Beenden\" still ends the program";
@@ -142,11 +140,11 @@ TEST_P(End, EndsTheProgramWithoutStoringTheAdapter)
     f.show();
     QTest::mouseClick(f.window.Adapter->button(0), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(f.window.Adapter->ItemIndex(), 0);
-    const std::string before = f.folder.read(f.window.PCName + ".ini");
+    const std::string before = FileBytes(f.window.PCIniPath);
     GetParam().end(f.window);
     EXPECT_EQ(f.endProgramCalls, 1);
     f.window.close(); // what the end of the program leaves behind: no close handling
-    EXPECT_EQ(f.folder.read(f.window.PCName + ".ini"), before);
+    EXPECT_EQ(FileBytes(f.window.PCIniPath), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, End,
@@ -163,11 +161,11 @@ TEST(EndLoop, BeendenStopsTheMessageLoopAndTitleBarCloseStoresFirst)
     WindowFixture f(Library, AdapterFile(1, "0"));
     f.window.endProgram = f.realEndProgram;
     f.show();
-    const std::string before = f.folder.read(f.window.PCName + ".ini");
+    const std::string before = FileBytes(f.window.PCIniPath);
     QTimer::singleShot(0, f.window.Beenden1, &QAction::trigger);
     QTimer::singleShot(3000, [] { QCoreApplication::exit(99); }); // bound: the loop did not end
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(f.folder.read(f.window.PCName + ".ini"), before);
+    EXPECT_EQ(FileBytes(f.window.PCIniPath), before);
 }
 
 // ---- the first-show work runs once per run ----
@@ -192,10 +190,10 @@ class FirstShowOnce : public testing::TestWithParam<FirstShowCase> {};
 
 TEST_P(FirstShowOnce, RestoresDuringAndAfterItStartNothingAgain)
 {
-    ScriptWindow w(std::nullopt);
-    std::ofstream(w.window().ConfigIniPath, std::ios::binary) << Library;
+    WindowFixture w(std::nullopt, std::nullopt);
+    std::ofstream(w.window.ConfigIniPath, std::ios::binary) << Library;
     w.writeScript("adapter.vbs", "sleep 0.4\n" + GetParam().discovery);
-    TFMain& window = w.window();
+    TFMain& window = w.window;
     int restoresDuringTheWait = 0;
     QTimer::singleShot(100, &window, [&] {
         Restore(window);
@@ -208,7 +206,7 @@ TEST_P(FirstShowOnce, RestoresDuringAndAfterItStartNothingAgain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
 
     EXPECT_EQ(w.runs(), QStringList{QStringLiteral("adapter.vbs")});
-    EXPECT_EQ(w.dialogs->errors().size(), GetParam().failed ? 1u : 0u);
+    EXPECT_EQ(w.dialogs.errors().size(), GetParam().failed ? 1u : 0u);
     EXPECT_EQ(window.Adapter->count(), GetParam().failed ? 0 : 2) << "no adapter listed twice";
     EXPECT_EQ(window.tree->topLevelItemCount(), GetParam().failed ? 0 : 1)
         << "after a failure the later steps wait for the next start";
@@ -224,13 +222,13 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstShowOnce,
 
 TEST(CloseWithoutAdapters, CreatesNoAdapterFileSoTheNextStartDiscoversAgain)
 {
-    ScriptWindow w(std::nullopt);
+    WindowFixture w(std::nullopt, std::nullopt);
     w.writeScript("adapter.vbs"); // leaves no list: the discovery fails
     w.show();
-    ASSERT_EQ(w.window().Adapter->count(), 0);
-    EXPECT_TRUE(w.window().close());
-    EXPECT_FALSE(FileExists(w.window().PCIniPath));
-    EXPECT_TRUE(w.dialogs->errors().size() == 1u) << "only the discovery's error";
+    ASSERT_EQ(w.window.Adapter->count(), 0);
+    EXPECT_TRUE(w.window.close());
+    EXPECT_FALSE(FileExists(w.window.PCIniPath));
+    EXPECT_TRUE(w.dialogs.errors().size() == 1u) << "only the discovery's error";
 }
 
 } // namespace

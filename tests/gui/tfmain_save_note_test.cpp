@@ -29,11 +29,11 @@ Lines Library()
 
 class SaveAndNote : public testing::Test {
 protected:
-    SaveAndNote() : f(ProgramFolder::Crlf(Library())) { f.show(); }
+    SaveAndNote() : f(Crlf(Library())) { f.show(); }
 
     void click(const char* text) { ClickItem(*f.window.tree, FindItem(*f.window.tree, QString::fromUtf8(text))); }
     void shortcut(Qt::Key key) { QTest::keyClick(&f.window, key, Qt::ControlModifier); }
-    std::string file() { return f.folder.read("config.ini"); }
+    std::string file() { return FileBytes(f.window.ConfigIniPath); }
     bool reloaded() { return f.window.tree->selectedItem() == nullptr; }
 
     void fill(const char* ip, const char* subnet, const char* gw, const char* dns)
@@ -55,9 +55,9 @@ TEST_F(SaveAndNote, CtrlSWritesTheFourFieldsInPlaceAndAddsTheMissingOnesInOrder)
     click("Platz 1");
     fill("10.0.1.1", "255.255.0.0", "10.0.0.254", "");
     shortcut(Qt::Key_S);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 0", "0IP=10.0.0.1",
-                                           Ansi("0Hinweis=Tür links"), "1Titel=Platz 1", "1IP=10.0.1.1",
-                                           "1DNS=", "1GW=10.0.0.254", "1Subnet=255.255.0.0", "[B]", "Root=Werkstatt"}));
+    EXPECT_EQ(file(),
+              Crlf({"[A]", "Root=Labor", "0Titel=Platz 0", "0IP=10.0.0.1", Ansi("0Hinweis=Tür links"), "1Titel=Platz 1",
+                    "1IP=10.0.1.1", "1DNS=", "1GW=10.0.0.254", "1Subnet=255.255.0.0", "[B]", "Root=Werkstatt"}));
     EXPECT_TRUE(reloaded());
     EXPECT_TRUE(f.dialogs.shown.empty()) << "no question";
 }
@@ -83,7 +83,7 @@ TEST_F(SaveAndNote, SaveWithANodeCurrentWritesBareKeysTheTreeIgnores)
     shortcut(Qt::Key_S);
     Lines expected = Library();
     expected.insert(expected.end(), {"IP=1.1.1.1", "DNS=4.4.4.4", "GW=3.3.3.3", "Subnet=2.2.2.2"});
-    EXPECT_EQ(file(), ProgramFolder::Crlf(expected));
+    EXPECT_EQ(file(), Crlf(expected));
     EXPECT_EQ(TreeRows(*f.window.tree), rows);
 }
 
@@ -117,7 +117,7 @@ class Note : public testing::TestWithParam<NoteCase> {};
 TEST_P(Note, IsWrittenOnlyWhenChanged)
 {
     const NoteCase& c = GetParam();
-    WindowFixture f(ProgramFolder::Crlf(Library()));
+    WindowFixture f(Crlf(Library()));
     f.show();
     ClickItem(*f.window.tree, FindItem(*f.window.tree, QString::fromUtf8(c.click)));
     const QString label = f.window.Hinweis->text();
@@ -127,7 +127,7 @@ TEST_P(Note, IsWrittenOnlyWhenChanged)
     EXPECT_EQ(f.dialogs.shown[0].caption, QStringLiteral("Hinweis ändern"));
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("Text"));
     EXPECT_EQ(f.dialogs.shown[0].value, label);
-    EXPECT_EQ(f.folder.read("config.ini"), ProgramFolder::Crlf(c.after));
+    EXPECT_EQ(FileBytes(f.window.ConfigIniPath), Crlf(c.after));
     EXPECT_EQ(f.window.Hinweis->text(), QString::fromUtf8(c.answer));
     EXPECT_EQ(f.window.tree->selectedItem() == nullptr, c.reload);
 }
@@ -208,7 +208,7 @@ TEST_F(SaveAndNote, RealInputDialogPrefilledAndTakenWithEnter)
     EXPECT_EQ(seen.ok, QStringLiteral("OK"));
     EXPECT_EQ(seen.cancel, QStringLiteral("Abbrechen"));
     EXPECT_EQ(seen.maxLength, 255);
-    EXPECT_EQ(file(), ProgramFolder::Crlf(With(Library(), 4, Ansi("0Hinweis=Tür links oben"), true)));
+    EXPECT_EQ(file(), Crlf(With(Library(), 4, Ansi("0Hinweis=Tür links oben"), true)));
 }
 
 TEST_F(SaveAndNote, RealInputDialogCancelledWithEscape)

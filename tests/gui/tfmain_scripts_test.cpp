@@ -1,8 +1,11 @@
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -10,8 +13,9 @@
 #include <sys/stat.h>
 
 #include "gui/radio_group.h"
+#include "gui/status_bar.h"
 #include "support/core/file_access_override.h"
-#include "support/gui/script_window.h"
+#include "support/gui/window_fixture.h"
 
 namespace {
 
@@ -22,8 +26,8 @@ const std::string kDescription50 = "Realtek PCIe GbE Family Controller #2 (enp3s
 // Two adapters, the first chosen; its description is longer than a caption.
 std::string AdapterIni()
 {
-    return ProgramFolder::Crlf({"[Adapter1]", "Beschreibung=" + kDescription50, "MAC=00-11-22-33-44-55", "[Adapter2]",
-                                "Beschreibung=eth1", "MAC=00-11-22-33-44-66", "[Optionen]", "Standardadapter=0"});
+    return Crlf({"[Adapter1]", "Beschreibung=" + kDescription50, "MAC=00-11-22-33-44-55", "[Adapter2]",
+                 "Beschreibung=eth1", "MAC=00-11-22-33-44-66", "[Optionen]", "Standardadapter=0"});
 }
 
 const char* kReadBack = "printf 'IP-Adresse: 10.0.0.5\\r\\n\\r\\nGateway:\\n' > \"$2$3\"\n";
@@ -36,23 +40,23 @@ protected:
         w.writeScript("setdhcp.vbs");
         w.writeScript("getipconfig.vbs", kReadBack);
         w.show();
-        ASSERT_EQ(w.window().Adapter->ItemIndex(), 0);
+        ASSERT_EQ(w.window.Adapter->ItemIndex(), 0);
     }
 
     void press(QAction* action, Qt::Key key)
     {
         ASSERT_TRUE(action->isEnabled());
-        QTest::keyClick(&w.window(), key);
+        QTest::keyClick(&w.window, key);
     }
 
-    std::string vbs() const { return w.window().VbsPath; }
+    std::string vbs() const { return w.window.VbsPath; }
 
-    ScriptWindow w{AdapterIni()};
+    WindowFixture w{std::nullopt, AdapterIni()};
 };
 
 TEST_F(ScriptCommands, F12AppliesTheShownStaticConfigurationAndReadsBack)
 {
-    TFMain& window = w.window();
+    TFMain& window = w.window;
     window.ip->setText(QStringLiteral("10.0.0.5"));
     window.subnet->setText(QStringLiteral("255.255.255.0"));
     window.gw->clear();
@@ -71,7 +75,7 @@ TEST_F(ScriptCommands, F12AppliesTheShownStaticConfigurationAndReadsBack)
     EXPECT_EQ(w.progress(), QStringLiteral("Änderung durchgeführt!"));
     EXPECT_FALSE(w.folder.exists("ip.txt"));
     EXPECT_FALSE(w.folder.exists("ok"));
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST_F(ScriptCommands, ChangeShowsItsProgressWhileTheScriptRuns)
@@ -79,18 +83,18 @@ TEST_F(ScriptCommands, ChangeShowsItsProgressWhileTheScriptRuns)
     w.writeScript("setdhcp.vbs", "sleep 0.3\n");
     QString progress;
     QStringList log;
-    QTimer::singleShot(100, &w.window(), [&] {
+    QTimer::singleShot(100, &w.window, [&] {
         progress = w.progress();
         log = w.logLines();
     });
-    QTest::mouseClick(w.window().btnDHCP, Qt::LeftButton);
+    QTest::mouseClick(w.window.btnDHCP, Qt::LeftButton);
     EXPECT_EQ(progress, QStringLiteral("Konfiguration wird geändert..."));
     EXPECT_EQ(log, QStringList{QStringLiteral("Konfiguration wird geändert...")});
 }
 
 TEST_F(ScriptCommands, DhcpPassesNoAddressAndWorksWithEmptyFields)
 {
-    TFMain& window = w.window();
+    TFMain& window = w.window;
     for (QLineEdit* field : {window.ip, window.subnet, window.gw, window.DNS})
         field->clear();
     window.Adapter->setItemIndex(1);
@@ -105,23 +109,23 @@ TEST_F(ScriptCommands, DhcpPassesNoAddressAndWorksWithEmptyFields)
 
 TEST_F(ScriptCommands, ReadBackReplacesTheLogAndLeavesTheStatusAlone)
 {
-    w.window().Status->setPanelText(1, QStringLiteral("vorher"));
-    press(w.window().ipconfig, Qt::Key_F4);
+    w.window.Status->setPanelText(1, QStringLiteral("vorher"));
+    press(w.window.ipconfig, Qt::Key_F4);
     w.folder.writeScript("getipconfig.vbs", ": > \"$2$3\"\n: > \"$2ok\"\n");
-    QTest::mouseClick(w.window().bntIPCONFIG, Qt::LeftButton);
+    QTest::mouseClick(w.window.bntIPCONFIG, Qt::LeftButton);
 
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString()}));
     EXPECT_EQ(w.progress(), QStringLiteral("vorher"));
     EXPECT_FALSE(w.folder.exists("ip.txt")) << "an empty output file is deleted too";
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST_F(ScriptCommands, MissingOutputEndsTheReadBackQuietly)
 {
     w.writeScript("getipconfig.vbs");
-    press(w.window().ipconfig, Qt::Key_F4);
+    press(w.window.ipconfig, Qt::Key_F4);
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString()}));
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST_F(ScriptCommands, UnreadableOutputIsShownAsAnErrorAndKept)
@@ -129,9 +133,9 @@ TEST_F(ScriptCommands, UnreadableOutputIsShownAsAnErrorAndKept)
     w.writeScript("getipconfig.vbs", kReadBack + std::string("chmod 000 \"$2$3\"\n"));
     {
         FilePermissionsApply asUser;
-        press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+        press(w.window.KarteaufDHCPumstellen1, Qt::Key_F11);
     }
-    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{QStringLiteral("File access denied.")});
+    EXPECT_EQ(w.dialogs.errors(), std::vector<QString>{QStringLiteral("File access denied.")});
     EXPECT_EQ(w.logLines(),
               (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(),
                            QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen: File access denied")}));
@@ -144,7 +148,7 @@ TEST_F(ScriptCommands, StaleMarkerDoesNotHandOverAnEarlierRunsOutput)
     w.folder.write("ok", "");
     w.folder.write("ip.txt", "alt\r\n");
     w.writeScript("getipconfig.vbs", "sleep 0.2\nprintf 'neu\\r\\n' > \"$2$3\"\n");
-    press(w.window().ipconfig, Qt::Key_F4);
+    press(w.window.ipconfig, Qt::Key_F4);
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString(), QStringLiteral("neu")}));
 }
 
@@ -152,17 +156,17 @@ TEST_F(ScriptCommands, OutputLeftByAnEarlierReadBackIsNotShownAsThisRunsResult)
 {
     w.folder.write("ip.txt", "IP-Adresse: alt\r\n");
     w.writeScript("getipconfig.vbs"); // writes no output this time
-    press(w.window().ipconfig, Qt::Key_F4);
+    press(w.window.ipconfig, Qt::Key_F4);
     EXPECT_EQ(w.logLines(), (QStringList{QStringLiteral("Lese IP-Konfiguration"), QString()}));
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST_F(ScriptCommands, FieldWindows1252CannotHoldChangesNothing)
 {
-    w.window().Status->setPanelText(1, QStringLiteral("vorher"));
-    w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
-    press(w.window().IPnderungdurchfhren1, Qt::Key_F12);
-    ASSERT_EQ(w.dialogs->errors().size(), 1u);
+    w.window.Status->setPanelText(1, QStringLiteral("vorher"));
+    w.window.DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
+    press(w.window.IPnderungdurchfhren1, Qt::Key_F12);
+    ASSERT_EQ(w.dialogs.errors().size(), 1u);
     EXPECT_EQ(w.runs(), QStringList());
     EXPECT_EQ(w.progress(), QStringLiteral("vorher"));
 }
@@ -177,17 +181,17 @@ class ScriptFailures : public ScriptCommands, public ::testing::WithParamInterfa
 
 TEST_P(ScriptFailures, EndTheCommandWithAGermanMessageNamingTheScript)
 {
-    w.window().scriptTimeoutMs = 400;
+    w.window.scriptTimeoutMs = 400;
     w.session->graceMs = 200;
     ::unlink(w.folder.path("setdhcp.vbs").c_str());
     if (!GetParam().body.empty())
         w.folder.writeScript("setdhcp.vbs", GetParam().body);
 
-    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+    press(w.window.KarteaufDHCPumstellen1, Qt::Key_F11);
 
     const QString script = QString::fromStdString(vbs() + "setdhcp.vbs");
     const QString message = QString::fromStdString(GetParam().message).arg(script);
-    EXPECT_EQ(w.dialogs->errors(), std::vector<QString>{message});
+    EXPECT_EQ(w.dialogs.errors(), std::vector<QString>{message});
     EXPECT_EQ(w.runs(), QStringList()) << "no read-back after a failed change";
     EXPECT_EQ(w.progress(), QStringLiteral("Änderung fehlgeschlagen"));
     EXPECT_EQ(w.logLines().last(), QStringLiteral("Änderung fehlgeschlagen: ") + message.chopped(1));
@@ -219,7 +223,7 @@ TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
     w.session->graceMs = 200;
     w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\n" + GetParam().ending);
 
-    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+    press(w.window.KarteaufDHCPumstellen1, Qt::Key_F11);
 
     const QString outcome = QString::fromUtf8(GetParam().outcome);
     EXPECT_EQ(w.progress(), outcome);
@@ -227,7 +231,7 @@ TEST_P(ChangeOutcomes, StatusBarAndLastLogLineFollowTheChangeScriptsExitStatus)
         << "the read-back shows what the change left";
     const bool succeeded = GetParam().ending.empty();
     EXPECT_EQ(w.logLines().last(), succeeded ? QStringLiteral("Gateway:") : outcome);
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangeOutcomes,
@@ -241,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeOutcomes,
 TEST_F(ScriptCommands, ReadBackWithANonZeroStatusSaysSoBelowItsOutput)
 {
     w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nexit 2\n");
-    press(w.window().ipconfig, Qt::Key_F4);
+    press(w.window.ipconfig, Qt::Key_F4);
     EXPECT_EQ(w.logLines().mid(2),
               (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(), QStringLiteral("Gateway:"),
                            QStringLiteral("Lesen der IP-Konfiguration fehlgeschlagen (Exit-Status 2)")}));
@@ -251,19 +255,19 @@ TEST_F(ScriptCommands, ReadBackThatRunsOnAfterItsMarkerSaysSoBelowItsOutput)
 {
     w.session->graceMs = 100;
     w.writeScript("getipconfig.vbs", std::string(kReadBack) + ": > \"$dir/ok\"\nsleep 0.4\n");
-    press(w.window().ipconfig, Qt::Key_F4);
+    press(w.window.ipconfig, Qt::Key_F4);
     EXPECT_EQ(w.logLines().mid(2),
               (QStringList{QStringLiteral("IP-Adresse: 10.0.0.5"), QString(), QStringLiteral("Gateway:"),
                            QStringLiteral("Lesen der IP-Konfiguration: Ergebnis unbekannt")}));
     EXPECT_FALSE(w.folder.exists("ok")) << "the marker it wrote again at its end is gone";
-    EXPECT_TRUE(w.dialogs->errors().empty());
+    EXPECT_TRUE(w.dialogs.errors().empty());
 }
 
 TEST_F(ScriptCommands, ChangeScriptRunningOnIsWaitedForBeforeTheReadBack)
 {
     w.session->graceMs = 100;
     w.writeScript("setdhcp.vbs", ": > \"$dir/ok\"\nsleep 0.5\nprintf 'ende\\n' >> \"$dir/runs.log\"\n");
-    press(w.window().KarteaufDHCPumstellen1, Qt::Key_F11);
+    press(w.window.KarteaufDHCPumstellen1, Qt::Key_F11);
     EXPECT_EQ(w.runs(),
               (QStringList{QStringLiteral("setdhcp.vbs"), QStringLiteral("ende"), QStringLiteral("getipconfig.vbs")}))
         << "the read-back started while the change still ran";
@@ -273,16 +277,16 @@ TEST_F(ScriptCommands, ChangeScriptRunningOnIsWaitedForBeforeTheReadBack)
 
 TEST_F(ScriptCommands, ApplyRefusesACharacterWindows1252CannotHoldNamingTheChange)
 {
-    w.window().DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
-    press(w.window().IPnderungdurchfhren1, Qt::Key_F12);
-    EXPECT_EQ(w.dialogs->errors(),
+    w.window.DNS->setText(QStringLiteral("1.1.1.1 \u2192 8.8.8.8"));
+    press(w.window.IPnderungdurchfhren1, Qt::Key_F12);
+    EXPECT_EQ(w.dialogs.errors(),
               std::vector<QString>{QStringLiteral("Die Änderung kann nicht durchgeführt werden: das Zeichen „\u2192“ "
                                                   "(U+2192) gehört nicht zum Zeichensatz Windows-1252.")});
 }
 
 TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
 {
-    TFMain& window = w.window();
+    TFMain& window = w.window;
     // 15,000 lines of 40 characters: more lines than are shown, fewer bytes than the bound.
     w.writeScript("getipconfig.vbs", "yes \"$(printf '%040d' 0)\" | head -n 15000 > \"$2$3\"\n");
     bool posted = false;
@@ -318,29 +322,29 @@ TEST_F(ScriptCommands, LongReadBackIsCutAndInputArrivingWhileItIsShownIsDropped)
 TEST(ScriptCommandsWithoutAdapter, StartNothingAndSayWhy)
 {
     for (const bool slotless : {false, true}) {
-        ScriptWindow w(ProgramFolder::Crlf({"[Optionen]", "Standardadapter=0"}));
+        WindowFixture w(std::nullopt, Crlf({"[Optionen]", "Standardadapter=0"}));
         for (const char* script : {"setip.vbs", "setdhcp.vbs", "getipconfig.vbs"})
             w.writeScript(script);
         w.show();
         if (slotless) { // an index past the 30 slots of the adapter list
             for (int i = 0; i <= 30; ++i)
-                w.window().Adapter->addItem(QString::number(i));
-            w.window().Adapter->setItemIndex(30);
+                w.window.Adapter->addItem(QString::number(i));
+            w.window.Adapter->setItemIndex(30);
         }
-        w.window().ip->setText(QStringLiteral("10.0.0.5"));
+        w.window.ip->setText(QStringLiteral("10.0.0.5"));
         for (Qt::Key key : {Qt::Key_F12, Qt::Key_F11, Qt::Key_F4}) {
-            w.window().Status->setPanelText(1, QString());
-            QTest::keyClick(&w.window(), key);
+            w.window.Status->setPanelText(1, QString());
+            QTest::keyClick(&w.window, key);
             EXPECT_EQ(w.progress(), QStringLiteral("Kein Netzwerk-Adapter ausgewählt")) << key;
         }
         EXPECT_EQ(w.runs(), QStringList()) << slotless;
-        EXPECT_TRUE(w.dialogs->errors().empty());
+        EXPECT_TRUE(w.dialogs.errors().empty());
     }
 }
 
 TEST_F(ScriptCommands, InputDuringARunIsDroppedAndTheWindowRepaints)
 {
-    TFMain& window = w.window();
+    TFMain& window = w.window;
     w.writeScript("getipconfig.vbs", "sleep 0.5\n" + std::string(kReadBack));
     int paints = 0;
     struct PaintCounter final : QObject {
@@ -355,7 +359,7 @@ TEST_F(ScriptCommands, InputDuringARunIsDroppedAndTheWindowRepaints)
     window.Protokoll->viewport()->installEventFilter(&counter);
     bool waitCursor = false;
     int paintsBefore = -1;
-    QTimer::singleShot(100, &w.window(), [&] {
+    QTimer::singleShot(100, &w.window, [&] {
         waitCursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         QTest::keyClick(&window, Qt::Key_F4);
         QTest::keyClick(&window, Qt::Key_F11);

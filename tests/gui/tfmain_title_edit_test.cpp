@@ -21,10 +21,10 @@ const std::vector<std::string> kLibrary{"[A]", "Root=Labor",    "0Titel=Platz 1"
 
 class TitleEdit : public testing::Test {
 protected:
-    TitleEdit() : f(ProgramFolder::Crlf(kLibrary)) { f.show(); }
+    TitleEdit() : f(Crlf(kLibrary)) { f.show(); }
 
     QTreeWidgetItem* item(const char* text) { return FindItem(*f.window.tree, QString::fromUtf8(text)); }
-    std::string file() { return f.folder.read("config.ini"); }
+    std::string file() { return FileBytes(f.folder.programFolder() + "config.ini"); } // also once the window is gone
     QLineEdit* editor() { return f.window.tree->findChild<QLineEdit*>(); }
 
     // Starts the edit of the selected item with Ctrl+T, as from anywhere in the window.
@@ -92,8 +92,8 @@ TEST_F(TitleEdit, YesStoresTheTitleOfTheEditedItemAfterKeyboardNavigation)
     typeTitle(QStringLiteral("Alpha"));
     commitWithEnter(true);
     EXPECT_EQ(questions(), Question("Alpha"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]",
-                                           "Root=Werkstatt"}));
+    EXPECT_EQ(file(),
+              Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]", "Root=Werkstatt"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
     EXPECT_EQ(f.window.Current.CurEntry(), "0");
 }
@@ -104,8 +104,8 @@ TEST_F(TitleEdit, YesOnANodeStoresItsRoot)
     ASSERT_TRUE(startWithCtrlT());
     typeTitle(QStringLiteral("Archiv"));
     commitWithEnter(true);
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2",
-                                           "[B]", "Root=Archiv"}));
+    EXPECT_EQ(file(),
+              Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Platz 2", "[B]", "Root=Archiv"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Archiv", "Labor", "  Platz 1", "  Platz 2"}));
 }
 
@@ -216,8 +216,8 @@ TEST_F(TitleEdit, SavingWhileATitleIsEditedAsksBeforeTheTreeIsRebuiltSoTreeAndFi
     ASSERT_TRUE(f.window.SaveEintrag->isEnabled());
     QTest::mouseClick(f.window.SaveEintrag, Qt::LeftButton); // takes no focus: the editor stays open
     EXPECT_EQ(questions(), Question("Alpha"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha",
-                                           "1IP=", "1DNS=", "1GW=", "1Subnet=", "[B]", "Root=Werkstatt"}));
+    EXPECT_EQ(file(), Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha",
+                            "1IP=", "1DNS=", "1GW=", "1Subnet=", "[B]", "Root=Werkstatt"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Labor", "  Alpha", "  Platz 1", "Werkstatt"}));
     EXPECT_TRUE(f.dialogs.errors().empty());
 }
@@ -253,8 +253,8 @@ TEST_F(TitleEdit, RealQuestionAnsweredWithEnterStoresTheTitleOnce)
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(caption, QStringLiteral("Bestätigung"));
     EXPECT_EQ(text, QStringLiteral("Änderung des Titels in \"Alpha\" speichern?"));
-    EXPECT_EQ(file(), ProgramFolder::Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]",
-                                           "Root=Werkstatt"}));
+    EXPECT_EQ(file(),
+              Crlf({"[A]", "Root=Labor", "0Titel=Platz 1", "0IP=10.0.0.1", "1Titel=Alpha", "[B]", "Root=Werkstatt"}));
     EXPECT_EQ(TreeRows(*f.window.tree)[1].substr(0, 7), "  Alpha");
 }
 

@@ -52,7 +52,7 @@ TEST_P(DeleteEntry, LeavesExactlyTheExpectedFile)
     IniFile ini(file.path());
     ReplaceCounter versions(file.path());
     LibraryEdits::DeleteEntry(ini, c.section, c.entry);
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf(c.after));
+    EXPECT_EQ(file.bytes(), Crlf(c.after));
     EXPECT_EQ(versions.count(), 1) << "one atomic replace";
 }
 
@@ -100,7 +100,7 @@ TEST(DeleteEntryLarge, FirstOfAThousandEntriesTakesTheLastOne)
     LibraryFile file(before);
     IniFile ini(file.path());
     LibraryEdits::DeleteEntry(ini, "A", 0);
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf(after));
+    EXPECT_EQ(file.bytes(), Crlf(after));
 }
 
 // ---- deleting a node ----
@@ -126,7 +126,7 @@ TEST_P(DeleteNode, LeavesExactlyTheExpectedFile)
     IniFile ini(file.path());
     ReplaceCounter versions(file.path());
     LibraryEdits::DeleteNode(ini, c.letter);
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf(c.after));
+    EXPECT_EQ(file.bytes(), Crlf(c.after));
     EXPECT_EQ(versions.count(), 1) << "one atomic replace";
 }
 
@@ -163,7 +163,7 @@ TEST(DeleteNodeLarge, MovesAllKeysOfALastNodeWithAThousandEntries)
     LibraryFile file(before);
     IniFile ini(file.path());
     LibraryEdits::DeleteNode(ini, "A");
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf(after));
+    EXPECT_EQ(file.bytes(), Crlf(after));
 }
 
 TEST(DeleteFaults, AFailingWriteLeavesTheFileByteForByte)

@@ -157,10 +157,9 @@ TEST(Operations, ActOnTheItemWhereItNowStandsAndGiveItBackAsTheFileHoldsIt)
     EXPECT_EQ(added.item, (ShownItem{Tdaten{"", "", "", "", "", "A", "2"}, "Neu", {}}));
     EXPECT_EQ(LibraryOperations::Delete(ini, At("A", "0")(ini)), Outcome::Done);
     // P2 now stands at 1 and got the values; "Neu" came after it, then took P0's number.
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf({"[A]", "Root=Labor", "0Titel=Neu", "0IP=", "1Titel=P2", "1IP= 10.9.9.9 ",
-                                               "1DNS=10.9.9.1", "1GW=10.9.9.254", "1Subnet=255.0.0.0",
-                                               "1Hinweis=", "0DNS=", "0GW=", "0Subnet=", "0Hinweis=", "[B]",
-                                               "Root=Werkstatt", "[C]", "Root=Dach", "0Titel=D0"}));
+    EXPECT_EQ(file.bytes(), Crlf({"[A]", "Root=Labor", "0Titel=Neu", "0IP=", "1Titel=P2", "1IP= 10.9.9.9 ",
+                                  "1DNS=10.9.9.1", "1GW=10.9.9.254", "1Subnet=255.0.0.0", "1Hinweis=", "0DNS=", "0GW=",
+                                  "0Subnet=", "0Hinweis=", "[B]", "Root=Werkstatt", "[C]", "Root=Dach", "0Titel=D0"}));
 }
 
 TEST(Operations, ASecondRenameOfTheRenamedItemWorks)

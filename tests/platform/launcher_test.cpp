@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "support/core/fake_scripts.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool IsReaped(ProcessId process)
 
 TEST(PosixLauncher, TellsWhetherTheProcessHasEndedAndReapsIt)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeScript("wait.vbs", "while [ ! -e \"${0%/*}/go\" ]; do sleep 0.01; done\n");
     PosixLauncher launcher;
     const ProcessId process = launcher.Start(folder.path("wait.vbs"), {folder.path("wait.vbs")});
@@ -56,7 +56,7 @@ TEST(PosixLauncher, KnowsHowTheProcessEnded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.rule);
-        ScriptFolder folder;
+        ProgramFolder folder;
         folder.writeScript("end.vbs", row.body);
         PosixLauncher launcher;
         const ProcessId process = launcher.Start(folder.path("end.vbs"), {folder.path("end.vbs")});
@@ -67,7 +67,7 @@ TEST(PosixLauncher, KnowsHowTheProcessEnded)
 
 TEST(PosixLauncher, NoStatusWhileTheProcessRuns)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeScript("wait.vbs", "while [ ! -e \"${0%/*}/go\" ]; do sleep 0.01; done\n");
     PosixLauncher launcher;
     const ProcessId process = launcher.Start(folder.path("wait.vbs"), {folder.path("wait.vbs")});
@@ -97,7 +97,7 @@ TEST(PosixLauncher, StartReapsEarlierProcessesThatHaveEnded)
 
 TEST(PosixLauncher, ChildInheritsTheWorkingDirectory)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeScript("pwd.vbs", "pwd > \"${0%/*}/pwd.txt\"\n");
     PosixLauncher launcher;
     const ProcessId process = launcher.Start(folder.path("pwd.vbs"), {folder.path("pwd.vbs")});

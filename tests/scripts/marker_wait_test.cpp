@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/core/fake_clock.h"
-#include "support/core/fake_scripts.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     }
     std::uint64_t waited() const { return clock.now - start; }
 
-    ScriptFolder folder;
+    ProgramFolder folder;
     FakeClock clock;
     FakeLauncher launcher{clock};
     std::uint64_t start = 0;
@@ -85,8 +85,8 @@ TEST_F(MarkerWait, MarkerWrittenJustBeforeTheEndCountsEvenWithoutGrace)
     // The script writes its marker and ends between the test for the marker and the
     // test for its end.
     struct EndingLauncher final : Launcher {
-        const ScriptFolder& folder;
-        explicit EndingLauncher(const ScriptFolder& f) : folder(f) {}
+        const ProgramFolder& folder;
+        explicit EndingLauncher(const ProgramFolder& f) : folder(f) {}
         ProcessId Start(const std::string&, const std::vector<std::string>&) override { return 1; }
         bool HasEnded(ProcessId) override
         {

@@ -11,9 +11,9 @@
 
 #include "scripts/script_arguments.h"
 #include "support/core/fake_clock.h"
-#include "support/core/fake_scripts.h"
 #include "support/core/file_access_override.h"
 #include "support/core/lock_in_other_process.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ private:
 // clock until its time is up.
 class ScriptedLauncher final : public Launcher {
 public:
-    ScriptedLauncher(FakeClock& clock, const ScriptFolder& folder) : m_clock(clock), m_folder(folder) {}
+    ScriptedLauncher(FakeClock& clock, const ProgramFolder& folder) : m_clock(clock), m_folder(folder) {}
 
     ProcessId Start(const std::string& program, const std::vector<std::string>& arguments) override
     {
@@ -121,7 +121,7 @@ private:
         bool lateMarkerWritten = false;
     };
     FakeClock& m_clock;
-    const ScriptFolder& m_folder;
+    const ProgramFolder& m_folder;
     ProcessId m_last = 100;
     std::map<ProcessId, Running> m_running;
 };
@@ -157,7 +157,7 @@ protected:
         return std::vector<std::string>(texts.begin(), texts.end());
     }
 
-    ScriptFolder folder;
+    ProgramFolder folder;
     FakeClock clock;
     ScriptedLauncher launcher{clock, folder};
     ScriptSession session{launcher, clock};
@@ -442,7 +442,7 @@ TEST(OutputTexts, NameEveryCutInGerman)
 // neither the read-back's wait nor stays behind.
 TEST(NetworkCommandWithRealScripts, AScriptOutlivingItsMarkerIsWaitedForBeforeTheReadBack)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeScript("setdhcp.vbs", ": > \"$2ok\"\nsleep 0.6\n: > \"$2ok\"\ndate +%s%N > \"$2change.end\"\n");
     folder.writeScript("getipconfig.vbs", "date +%s%N > \"$2readback.start\"\nsleep 0.2\n"
                                           "printf 'IP-Adresse: 10.0.0.5\\r\\n' > \"$2$3\"\n: > \"$2ok\"\n");
@@ -471,8 +471,8 @@ TEST(NetworkCommandWithRealScripts, AScriptOutlivingItsMarkerIsWaitedForBeforeTh
 // other, and nothing is written beside the scripts.
 TEST(NetworkCommandWithRealScripts, ScriptsRunFromTheirFolderAndWriteIntoTheOutputFolder)
 {
-    ScriptFolder scripts("Programm/");
-    ScriptFolder output("Benutzer/");
+    ProgramFolder scripts("Programm/");
+    ProgramFolder output("Benutzer/");
     scripts.writeScript("setdhcp.vbs", ": > \"$2ok\"\n");
     scripts.writeScript("getipconfig.vbs", "printf 'IP-Adresse: 10.0.0.5\\r\\n' > \"$2$3\"\n: > \"$2ok\"\n");
     ScriptSession session;

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/file_ownership.h"
-#include "support/core/fake_scripts.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr unsigned kOtherUser = 47202;
 // writable by root alone; each row changes one thing.
 struct TrustCase {
     const char* rule;
-    std::function<void(const ScriptFolder&)> change;
+    std::function<void(const ProgramFolder&)> change;
     const char* untrusted; // relative to the program folder; "" when the script may run
 };
 
@@ -42,7 +42,7 @@ TEST_P(RootTrust, OnlyRootOrTheProgramsOwnerMayHaveChangedWhatRuns)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to give files to other users";
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeScript("setip.vbs", "exit 0\n");
     folder.write("netlib.sh", "# shared\n");
     chmod(folder.path("netlib.sh").c_str(), 0644);
@@ -62,41 +62,41 @@ TEST_P(RootTrust, OnlyRootOrTheProgramsOwnerMayHaveChangedWhatRuns)
 INSTANTIATE_TEST_SUITE_P(
     Changes, RootTrust,
     ::testing::Values(
-        TrustCase{"all_roots_and_closed_to_others", [](const ScriptFolder&) {}, ""},
+        TrustCase{"all_roots_and_closed_to_others", [](const ProgramFolder&) {}, ""},
         TrustCase{"a_script_of_the_programs_owner_runs",
-                  [](const ScriptFolder& f) { Own(f.path("setip.vbs"), kProgramOwner); }, ""},
+                  [](const ProgramFolder& f) { Own(f.path("setip.vbs"), kProgramOwner); }, ""},
         TrustCase{"a_script_of_another_user_is_refused",
-                  [](const ScriptFolder& f) { Own(f.path("setip.vbs"), kOtherUser); }, "vbs/setip.vbs"},
+                  [](const ProgramFolder& f) { Own(f.path("setip.vbs"), kOtherUser); }, "vbs/setip.vbs"},
         TrustCase{"a_group_writable_script_is_refused",
-                  [](const ScriptFolder& f) { chmod(f.path("setip.vbs").c_str(), 0775); }, "vbs/setip.vbs"},
+                  [](const ProgramFolder& f) { chmod(f.path("setip.vbs").c_str(), 0775); }, "vbs/setip.vbs"},
         TrustCase{"a_script_anyone_may_write_is_refused",
-                  [](const ScriptFolder& f) { chmod(f.path("setip.vbs").c_str(), 0757); }, "vbs/setip.vbs"},
+                  [](const ProgramFolder& f) { chmod(f.path("setip.vbs").c_str(), 0757); }, "vbs/setip.vbs"},
         TrustCase{"a_group_writable_shared_file_is_refused",
-                  [](const ScriptFolder& f) { chmod(f.path("netlib.sh").c_str(), 0664); }, "vbs/netlib.sh"},
+                  [](const ProgramFolder& f) { chmod(f.path("netlib.sh").c_str(), 0664); }, "vbs/netlib.sh"},
         TrustCase{"a_group_writable_script_folder_is_refused",
-                  [](const ScriptFolder& f) { chmod(f.vbsPath().c_str(), 0775); }, "vbs"},
+                  [](const ProgramFolder& f) { chmod(f.vbsPath().c_str(), 0775); }, "vbs"},
         TrustCase{"a_script_folder_of_another_user_is_refused",
-                  [](const ScriptFolder& f) { Own(f.vbsPath(), kOtherUser); }, "vbs"},
+                  [](const ProgramFolder& f) { Own(f.vbsPath(), kOtherUser); }, "vbs"},
         TrustCase{"a_program_folder_anyone_may_write_is_refused",
-                  [](const ScriptFolder& f) { chmod(f.programFolder().c_str(), 0777); }, "."},
+                  [](const ProgramFolder& f) { chmod(f.programFolder().c_str(), 0777); }, "."},
         TrustCase{"a_sticky_program_folder_of_root_passes",
-                  [](const ScriptFolder& f) { chmod(f.programFolder().c_str(), 01777); }, ""},
+                  [](const ProgramFolder& f) { chmod(f.programFolder().c_str(), 01777); }, ""},
         TrustCase{"a_folder_above_the_program_folder_anyone_may_write_is_refused",
-                  [](const ScriptFolder& f) { chmod((f.programFolder() + "..").c_str(), 0777); }, ".."},
+                  [](const ProgramFolder& f) { chmod((f.programFolder() + "..").c_str(), 0777); }, ".."},
         TrustCase{"a_linked_script_is_refused_as_its_target_could_lie_anywhere",
-                  [](const ScriptFolder& f) {
+                  [](const ProgramFolder& f) {
                       rename(f.path("setip.vbs").c_str(), f.path("real.vbs").c_str());
                       ASSERT_EQ(symlink("real.vbs", f.path("setip.vbs").c_str()), 0);
                   },
                   "vbs/setip.vbs"},
         TrustCase{"a_linked_shared_file_is_refused",
-                  [](const ScriptFolder& f) {
+                  [](const ProgramFolder& f) {
                       rename(f.path("netlib.sh").c_str(), f.path("real.sh").c_str());
                       ASSERT_EQ(symlink("real.sh", f.path("netlib.sh").c_str()), 0);
                   },
                   "vbs/netlib.sh"},
         TrustCase{"a_linked_script_folder_is_judged_by_the_folders_of_its_target_not_of_the_link",
-                  [](const ScriptFolder& f) {
+                  [](const ProgramFolder& f) {
                       const std::string safe = f.programFolder() + "../safe";
                       ASSERT_EQ(rename(f.vbsPath().c_str(), safe.c_str()), 0);
                       ASSERT_EQ(symlink(safe.c_str(), (f.programFolder() + "vbs").c_str()), 0);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   ""},
         TrustCase{"a_linked_script_folder_whose_target_others_may_write_is_refused",
-                  [](const ScriptFolder& f) {
+                  [](const ProgramFolder& f) {
                       const std::string open = f.programFolder() + "../open";
                       ASSERT_EQ(rename(f.vbsPath().c_str(), open.c_str()), 0);
                       chmod(open.c_str(), 0777);

@@ -7,8 +7,8 @@
 #include "scripts/script_error.h"
 #include "scripts/script_session.h"
 #include "support/core/fake_clock.h"
-#include "support/core/fake_scripts.h"
 #include "support/core/lock_in_other_process.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     FakeClock clock;
     SwitchedClock switched;
     ScriptSession session{SystemLauncher(), switched};
-    ScriptFolder folder;
+    ProgramFolder folder;
 };
 
 TEST_F(ScriptFolderGuard, AnotherInstancesRunIsWaitedForUpToTheBoundThenNothingStarts)

@@ -9,8 +9,8 @@
 #include "scripts/script_arguments.h"
 #include "scripts/script_error.h"
 #include "support/core/fake_clock.h"
-#include "support/core/fake_scripts.h"
 #include "support/core/file_access_override.h"
+#include "support/core/program_folder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     }
 
     ScriptSession session;
-    ScriptFolder folder;
+    ProgramFolder folder;
 };
 
 const std::string kDescription50 = "Realtek PCIe GbE Family Controller #2 (enp3s0) xyz"; // 50 characters

@@ -30,8 +30,8 @@ TEST(MoveSection, MovesEveryKeyIntoTheTargetAndRemovesTheSource)
     ReplaceCounter versions(file.path());
     EXPECT_TRUE(MoveSection(file.path(), "C", "B"));
     EXPECT_EQ(versions.count(), 1) << "one atomic replace";
-    EXPECT_EQ(file.bytes(), LibraryFile::Crlf({"[A]", "Root=Labor", "[B]", "Root=Keller", "0Titel=Server",
-                                               "0IP=10.0.0.5", "0Hinweis=a=b"}));
+    EXPECT_EQ(file.bytes(),
+              Crlf({"[A]", "Root=Labor", "[B]", "Root=Keller", "0Titel=Server", "0IP=10.0.0.5", "0Hinweis=a=b"}));
 }
 
 TEST(MoveSection, OverwritesKeysTheTargetAlreadyHolds)

@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 
 #include "support/core/fake_clock.h"
-#include "support/core/fake_scripts.h"
+#include "support/core/program_folder.h"
 #include "support/core/table_helpers.h"
 
 namespace {
 
 // Waits (bounded) until the recording script has written its marker.
-bool WaitForMarker(const ScriptFolder& folder)
+bool WaitForMarker(const ProgramFolder& folder)
 {
     for (int i = 0; i < 1000 && !folder.exists("ok"); ++i)
         usleep(5000);
@@ -28,7 +28,7 @@ class ShellOpenArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(ShellOpenArguments, ValueArrivesAsExactlyOneUnchangedArgument)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     folder.writeRecordingScript("setdhcp.vbs");
     const std::string script = folder.path("setdhcp.vbs");
     const std::vector<std::string> arguments{script, GetParam().value, folder.vbsPath()};
@@ -100,7 +100,7 @@ class ShellOpenFailure : public ::testing::TestWithParam<StartFailure> {};
 
 TEST_P(ShellOpenFailure, IsReportedAtOnceNamingTheScript)
 {
-    ScriptFolder folder;
+    ProgramFolder folder;
     const std::string script = folder.path("setip.vbs");
     if (!GetParam().body.empty()) {
         folder.write("setip.vbs", GetParam().body);

@@ -15,6 +15,7 @@
 
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
+#include "platform/text_file.h"
 #include "support/gui/window_fixture.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::string Env(const char* name)
 
 // One entry in the library; the first showing clicks it, so its values stand in the fields.
 const std::string kLibrary =
-    ProgramFolder::Crlf({"[A]", "Root=Demo", "0Titel=B\xfcro statisch", "0IP=198.51.100.10", "0Subnet=255.255.255.128",
-                         "0GW=198.51.100.1", "0DNS=198.51.100.53, 198.51.100.54", "0Hinweis=Test"});
+    Crlf({"[A]", "Root=Demo", "0Titel=B\xfcro statisch", "0IP=198.51.100.10", "0Subnet=255.255.255.128",
+          "0GW=198.51.100.1", "0DNS=198.51.100.53, 198.51.100.54", "0Hinweis=Test"});
 
 // The scripts beside the program, as an installation places them: this user's and
 // closed to others, as the program wants them under root whatever the checkout's modes.
@@ -78,7 +79,7 @@ protected:
     {
         if (Env("TAVOLIN_DEMO_NETNS").empty())
             GTEST_SKIP() << "runs only inside the demo namespace (netns_program_test.sh)";
-        CopyScripts(fixture.folder.path());
+        CopyScripts(fixture.folder.programFolder());
         fixture.window.scriptTimeoutMs = 30000;
         fixture.show();
         ASSERT_TRUE(fixture.dialogs.errors().empty()) << fixture.dialogs.errors().front().toStdString();
@@ -101,7 +102,8 @@ TEST_F(ProgramInNamespace, FirstShowingDiscoversTheNamespacesAdapters)
     EXPECT_EQ(window.Adapter->itemText(1), QStringLiteral(u"Labor ohne DHCP (tvlan1)"));
     EXPECT_EQ(window.Adapters[0], "B\xfcro mit DHCP (tvlan0)");
     EXPECT_EQ(window.Adapter->ItemIndex(), 0);
-    EXPECT_TRUE(fixture.folder.exists("tavolin-demo.ini")) << "adapter file named after the demo's host name";
+    EXPECT_TRUE(FileExists(fixture.folder.programFolder() + "tavolin-demo.ini"))
+        << "adapter file named after the demo's host name";
 }
 
 TEST_F(ProgramInNamespace, StaticDhcpAndReadBackChangeTheAdapter)

@@ -45,6 +45,11 @@ public:
     static std::string LockFileOf(const std::string& target);
 
 private:
+    // Whether a write can follow, and so whether a lock is needed, and what it guards:
+    // the target, or its folder while the target is missing. Asked of the platform.
+    enum class Need { None, Guard, GuardFolder };
+    static Need NeedOf(const std::string& target, Missing missing);
+
     void Acquire(Missing missing);
 
     std::string m_target;

@@ -1,27 +1,27 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
-// A config.ini in a fresh temporary folder, for tests that compare the whole file
-// before and after an operation. Lines are joined with CR LF, as the files stand on
-// the Windows computers that share them.
+#include "support/core/program_folder.h"
+
+// A config.ini in a fresh program folder, for tests that compare the whole file
+// before and after an operation; its lines are joined with CR LF.
 class LibraryFile {
 public:
-    explicit LibraryFile(const std::vector<std::string>& lines = {});
+    explicit LibraryFile(const std::vector<std::string>& lines = {})
+    {
+        if (!lines.empty())
+            WriteFileBytes(m_path, Crlf(lines));
+    }
 
     const std::string& path() const { return m_path; }
-    const std::string& folder() const { return m_folder; }
+    std::string folder() const { return m_folder.programFolder(); }
 
     // The file's bytes; empty text when it does not exist.
-    std::string bytes() const;
-
-    // Every line followed by CR LF.
-    static std::string Crlf(const std::vector<std::string>& lines);
+    std::string bytes() const { return FileBytes(m_path); }
 
 private:
-    QTemporaryDir m_dir;
-    std::string m_folder;
-    std::string m_path;
+    ProgramFolder m_folder;
+    std::string m_path = m_folder.programFolder() + "config.ini";
 };

@@ -1,50 +1,12 @@
 #include "support/gui/window_fixture.h"
 
 #include "gui/look.h"
+#include "gui/status_bar.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <stdexcept>
-#include <sys/stat.h>
-
-ProgramFolder::ProgramFolder()
-{
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary folder");
-    m_path = m_dir.path().toStdString() + "/";
-}
-
-void ProgramFolder::write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream out(m_path + name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + m_path + name);
-}
-
-std::string ProgramFolder::read(const std::string& name) const
-{
-    std::ifstream in(m_path + name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool ProgramFolder::exists(const std::string& name) const
-{
-    struct stat info {};
-    return ::stat((m_path + name).c_str(), &info) == 0;
-}
-
-std::string ProgramFolder::Crlf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
+#include <utility>
 
 bool FakeDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
@@ -89,12 +51,13 @@ std::vector<QString> FakeDialogs::errors() const
 
 namespace {
 
-std::unique_ptr<TFMain> MakeWindow(const ProgramFolder& folder, const std::optional<std::string>& configIni)
+std::unique_ptr<TFMain> MakeWindow(const ProgramFolder& folder, const std::optional<std::string>& configIni,
+                                   std::shared_ptr<ScriptSession> session)
 {
     if (configIni)
-        folder.write("config.ini", *configIni);
+        WriteFileBytes(folder.programFolder() + "config.ini", *configIni);
     ApplyLook();
-    return std::make_unique<TFMain>(folder.path());
+    return std::make_unique<TFMain>(folder.programFolder(), std::move(session));
 }
 
 FakeDialogs& InstallFake(TFMain& window)
@@ -108,18 +71,39 @@ FakeDialogs& InstallFake(TFMain& window)
 } // namespace
 
 WindowFixture::WindowFixture(const std::optional<std::string>& configIni, const std::optional<std::string>& adapterIni)
-    : owner(MakeWindow(folder, configIni)), window(*owner), dialogs(InstallFake(window)), m_adapterIni(adapterIni)
+    : owner(MakeWindow(folder, configIni, session)), window(*owner), dialogs(InstallFake(window))
 {
     realEndProgram = window.endProgram;
     window.endProgram = [this] { ++endProgramCalls; };
-    window.scriptTimeoutMs = 3000;
+    window.scriptTimeoutMs = 5000;
+    if (adapterIni)
+        WriteFileBytes(window.PCIniPath, *adapterIni);
 }
 
 void WindowFixture::show()
 {
-    if (m_adapterIni)
-        std::ofstream(window.PCIniPath, std::ios::binary | std::ios::trunc) << *m_adapterIni;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window, 5000))
-        ADD_FAILURE() << "the main window did not appear";
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 5000))
+        ADD_FAILURE() << "the main window did not become active";
+}
+
+void WindowFixture::writeScript(const std::string& name, const std::string& body) const
+{
+    folder.writeRecordingScript(name, "printf '%s\\n' '" + name + "' >> \"$dir/runs.log\"\n" + body);
+}
+
+QStringList WindowFixture::runs() const
+{
+    return QString::fromStdString(folder.read("runs.log")).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList WindowFixture::logLines() const
+{
+    return window.Protokoll->toPlainText().split(u'\n');
+}
+
+QString WindowFixture::progress() const
+{
+    return window.Status->panelText(1);
 }

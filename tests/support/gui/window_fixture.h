@@ -2,11 +2,6 @@
 
 // Building the real main window in tests.
 //
-// ProgramFolder   a fresh temporary folder standing in for the executable's folder
-//                 (removed at the end). path() ends in '/'. write(name, bytes),
-//                 read(name) (empty when missing), exists(name). Crlf({lines}) joins
-//                 lines with CR LF, as the files stand on Windows computers.
-//
 // FakeDialogs     the window's dialogs, answered from queues:
 //                   inputAnswers  std::deque<std::optional<QString>>: a text = "OK"
 //                                 with that text, std::nullopt = "Abbrechen";
@@ -17,46 +12,46 @@
 //                 A question with an empty queue fails the test and is answered
 //                 "Abbrechen" / "&Nein".
 //
-// WindowFixture   a TFMain for a ProgramFolder with FakeDialogs installed and the
-//                 program's look (ApplyLook):
-//                   WindowFixture f(configIni);   // config.ini bytes; nullopt: no file
+// WindowFixture   a TFMain for a ProgramFolder (support/core/program_folder.h, its path
+//                 has a blank) with FakeDialogs installed, the program's look
+//                 (ApplyLook) and a script session of its own:
+//                   WindowFixture f(configIni, adapterIni);  // file bytes; nullopt: no file
 //                   f.window  the window (constructed, not shown: FormCreate has run)
 //                   f.dialogs the FakeDialogs it uses
 //                   f.folder  its program folder
-//                   f.show()  shows it and waits until the first-show work is done
-//                 An adapter file (empty by default, so no discovery script runs;
-//                 adapterIni gives other bytes, nullopt none) is written at
-//                 window.PCIniPath before showing. endProgram is replaced by a
-//                 counter (endProgramCalls; the window's own is kept in
-//                 realEndProgram), scriptTimeoutMs is 3 s.
+//                   f.session the window's script session, for its settings
+//                   f.show()  shows and activates it, and waits until the first-show
+//                             work is done
+//                 The adapter file (empty by default, so no discovery script runs)
+//                 is written at window.PCIniPath. endProgram is replaced by a counter
+//                 (endProgramCalls; the window's own is kept in realEndProgram),
+//                 scriptTimeoutMs is 5 s.
+//                 For fake scripts in vbs/:
+//                   f.writeScript(name, body)  a recording script that also logs its run
+//                   f.runs()                   the names of the scripts run so far, in order
+//                   f.logLines()               the lines of the log pane
+//                   f.progress()               the progress panel of the status bar
 
 #include <QString>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "gui/dialogs.h"
 #include "gui/tfmain.h"
+#include "scripts/script_session.h"
+#include "support/core/program_folder.h"
 
-class ProgramFolder {
-public:
-    ProgramFolder();
-
-    const std::string& path() const { return m_path; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-
-    static std::string Crlf(const std::vector<std::string>& lines);
-
-private:
-    QTemporaryDir m_dir;
-    std::string m_path;
-};
+// Failures show texts, not code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class FakeDialogs final : public Dialogs {
 public:
@@ -87,13 +82,18 @@ public:
 
     void show();
 
+    // A script that records its arguments, logs its name in "runs.log", runs body
+    // and then writes the marker.
+    void writeScript(const std::string& name, const std::string& body = "") const;
+    QStringList runs() const;
+    QStringList logLines() const;
+    QString progress() const;
+
     ProgramFolder folder;
+    std::shared_ptr<ScriptSession> session = std::make_shared<ScriptSession>();
     std::unique_ptr<TFMain> owner;
     TFMain& window;
     FakeDialogs& dialogs;
     int endProgramCalls = 0;
     std::function<void()> realEndProgram;
-
-private:
-    std::optional<std::string> m_adapterIni;
 };
