@@ -2,7 +2,6 @@
 // (Wine's wscript.exe under test): the shown values reach the script whole, and the
 // script's exit status decides what the status bar and the log say.
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,11 +63,10 @@ TEST_P(WindowsChange, HandsTheScriptTheShownValuesAndReportsItsStatus)
     TFMain& window = f.window;
     window.scriptTimeoutMs = 60000; // a new prefix starts its first script host slowly
     const QString vbs = QString::fromStdString(window.ScriptPath);
-    ASSERT_TRUE(QDir().mkpath(vbs));
-    f.folder.write("vbs/setip.vbs", kSetIp);
-    f.folder.write("vbs/getipconfig.vbs", kGetIpConfig);
+    WriteFileBytes(window.ScriptPath + "setip.vbs", kSetIp);
+    WriteFileBytes(window.ScriptPath + "getipconfig.vbs", kGetIpConfig);
     if (GetParam().failing)
-        f.folder.write("vbs/fehler", "");
+        WriteFileBytes(window.ScriptPath + "fehler", "");
     f.show();
     ASSERT_EQ(window.Adapter->ItemIndex(), 0);
     window.ip->setText(QStringLiteral("172.16.3.50"));

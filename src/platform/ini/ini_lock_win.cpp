@@ -41,8 +41,9 @@ IniFileLock::Need IniFileLock::NeedOf(const std::string& path, Missing missing)
     const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // Refused: this user cannot write the file, and the write will say so. Any other
-        // failure (Wine's replace lets the name vanish for a moment) still needs the lock,
-        // or a write could slip between another writer's read and replace.
+        // failure (a name missing for a moment while another program replaces the file)
+        // still needs the lock, or a write could slip between another writer's read and
+        // its replace.
         if (GetLastError() == ERROR_ACCESS_DENIED)
             return Need::None;
         return Need::Guard;
