@@ -58,8 +58,8 @@ class WindowsChange : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(WindowsChange, HandsTheScriptTheShownValuesAndReportsItsStatus)
 {
-    WindowFixture f(std::nullopt, ProgramFolder::Crlf({"[Adapter1]", std::string("Beschreibung=") + kDescription,
-                                                       "MAC=08-00-27-00-00-01", "[Optionen]", "Standardadapter=0"}));
+    WindowFixture f(std::nullopt, Crlf({"[Adapter1]", std::string("Beschreibung=") + kDescription,
+                                        "MAC=08-00-27-00-00-01", "[Optionen]", "Standardadapter=0"}));
     TFMain& window = f.window;
     window.scriptTimeoutMs = 60000; // a new prefix starts its first script host slowly
     const QString vbs = QString::fromStdString(window.ScriptPath);
