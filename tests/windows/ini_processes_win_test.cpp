@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ini/ini_file.h"
+#include "support/core/ini_writer_tasks.h"
 
 namespace {
 
@@ -26,39 +27,15 @@ const char* const kTaskVariable = "TAVOLIN_INI_WRITER_TASK";
 
 enum class Task { DistinctKeys, Counter };
 
-std::string Key(int writer, int i)
-{
-    return "p" + std::to_string(writer) + "k" + std::to_string(i);
-}
-
-std::string Value(int writer, int i)
-{
-    return "v" + std::to_string(writer) + "." + std::to_string(i);
-}
-
 // Each writer deletes its own keys of "old" (a delete never creates the file) and
 // writes its keys into "shared" and a section of its own.
 void WriteDistinctKeys(const std::string& path, int writer)
 {
     IniFile ini(path);
     for (int i = 0; i < kKeys; ++i) {
-        ini.DeleteKey("old", Key(writer, i));
-        ini.WriteString("shared", Key(writer, i), Value(writer, i));
-        ini.WriteString("own" + std::to_string(writer), Key(writer, i), Value(writer, i));
-    }
-}
-
-// A read that decides a write: the exclusive transaction holds the lock from the read
-// to the commit, so no increment is lost.
-void CountUp(const std::string& path)
-{
-    IniFile ini(path);
-    for (int round = 0; round < kRounds; ++round) {
-        IniTransaction transaction(ini, IniIsolation::Exclusive);
-        const int next = ini.ReadInteger("count", "n", 0) + 1;
-        ini.WriteInteger("count", "n", next);
-        ini.WriteString("taken", std::to_string(next), "1");
-        transaction.Commit();
+        ini.DeleteKey("old", WriterKey(writer, i));
+        ini.WriteString("shared", WriterKey(writer, i), WriterValue(writer, i));
+        ini.WriteString("own" + std::to_string(writer), WriterKey(writer, i), WriterValue(writer, i));
     }
 }
 
@@ -117,7 +94,7 @@ TEST_F(WindowsIniProcesses, WritersOfDistinctKeysLoseNone)
         IniTransaction filling(ini);
         for (int writer = 0; writer < kWriters; ++writer)
             for (int i = 0; i < kKeys; ++i)
-                ini.WriteString("old", Key(writer, i), "x");
+                ini.WriteString("old", WriterKey(writer, i), "x");
         filling.Commit();
     }
     const WritersRun run = RunWriters(m_path, Task::DistinctKeys);
@@ -126,8 +103,9 @@ TEST_F(WindowsIniProcesses, WritersOfDistinctKeysLoseNone)
     const IniFile ini(m_file);
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kKeys; ++i) {
-            EXPECT_EQ(ini.ReadString("shared", Key(writer, i), "<lost>"), Value(writer, i));
-            EXPECT_EQ(ini.ReadString("own" + std::to_string(writer), Key(writer, i), "<lost>"), Value(writer, i));
+            EXPECT_EQ(ini.ReadString("shared", WriterKey(writer, i), "<lost>"), WriterValue(writer, i));
+            EXPECT_EQ(ini.ReadString("own" + std::to_string(writer), WriterKey(writer, i), "<lost>"),
+                      WriterValue(writer, i));
         }
     }
     EXPECT_TRUE(ini.ReadSectionValues("old").empty()) << "no delete lost";
@@ -153,7 +131,7 @@ TEST(WindowsIniWriter, Run)
     while (!QFile::exists(path + QStringLiteral(".start")))
         QThread::msleep(1);
     if (task[0].toInt() == static_cast<int>(Task::Counter))
-        CountUp(path.toStdString());
+        CountUp(path.toStdString(), kRounds);
     else
         WriteDistinctKeys(path.toStdString(), task[1].toInt());
 }

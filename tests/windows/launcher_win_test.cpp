@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/launcher.h"
+#include "windows/recorded_lines.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ constexpr char kRecorder[] = "Set fso = CreateObject(\"Scripting.FileSystemObjec
                              "Next\r\n"
                              "out.Close\r\n"
                              "WScript.Quit 3\r\n";
-
-QStringList RecordedLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no file>")};
-    const QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
 
 bool WaitForEnd(Launcher& launcher, ProcessId process)
 {

@@ -11,6 +11,7 @@
 #include "gui/radio_group.h"
 #include "gui/status_bar.h"
 #include "support/gui/window_fixture.h"
+#include "windows/recorded_lines.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ constexpr char kGetIpConfig[] = "Set fso = CreateObject(\"Scripting.FileSystemOb
                                 "out.WriteLine \"IP-Adresse: 10.0.0.5\"\r\n"
                                 "out.Close\r\n"
                                 "fso.CreateTextFile(folder & \"ok\", True).Close\r\n";
-
-QStringList RecordedLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no file>")};
-    const QByteArray bytes = file.readAll();
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
 
 struct ChangeCase {
     const char* rule;

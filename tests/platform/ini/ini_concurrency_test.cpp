@@ -1,5 +1,6 @@
 // Several processes writing one file at the same time lose nothing.
 #include "platform/ini/ini_file.h"
+#include "support/core/ini_writer_tasks.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -13,16 +14,6 @@ namespace {
 
 constexpr int kWriters = 4;
 constexpr int kKeys = 40;
-
-std::string Key(int writer, int i)
-{
-    return "p" + std::to_string(writer) + "k" + std::to_string(i);
-}
-
-std::string Value(int writer, int i)
-{
-    return "v" + std::to_string(writer) + "." + std::to_string(i);
-}
 
 // Starts one process per writer; all begin together when the start pipe closes.
 // Gives the exit codes.
@@ -65,8 +56,9 @@ protected:
         const IniFile ini(m_path);
         for (int writer = 0; writer < kWriters; ++writer) {
             for (int i = 0; i < kKeys; ++i) {
-                EXPECT_EQ(ini.ReadString("shared", Key(writer, i), "<lost>"), Value(writer, i));
-                EXPECT_EQ(ini.ReadString("own" + std::to_string(writer), Key(writer, i), "<lost>"), Value(writer, i));
+                EXPECT_EQ(ini.ReadString("shared", WriterKey(writer, i), "<lost>"), WriterValue(writer, i));
+                EXPECT_EQ(ini.ReadString("own" + std::to_string(writer), WriterKey(writer, i), "<lost>"),
+                          WriterValue(writer, i));
             }
         }
         EXPECT_EQ(ini.ReadSectionValues("shared").size(), std::size_t{kWriters * kKeys});
@@ -81,8 +73,8 @@ TEST_F(IniConcurrency, WritersOfDistinctKeysLoseNoneStartingWithoutAFile)
     const std::vector<int> codes = RunTogether([&](int writer) {
         IniFile ini(m_path);
         for (int i = 0; i < kKeys; ++i) {
-            ini.WriteString("shared", Key(writer, i), Value(writer, i));
-            ini.WriteString("own" + std::to_string(writer), Key(writer, i), Value(writer, i));
+            ini.WriteString("shared", WriterKey(writer, i), WriterValue(writer, i));
+            ini.WriteString("own" + std::to_string(writer), WriterKey(writer, i), WriterValue(writer, i));
         }
     });
     EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
@@ -97,8 +89,8 @@ TEST_F(IniConcurrency, TransactionsOfDistinctKeysLoseNone)
         for (int i = 0; i < kKeys; i += 4) {
             IniTransaction transaction(ini);
             for (int j = i; j < i + 4; ++j) {
-                ini.WriteString("shared", Key(writer, j), Value(writer, j));
-                ini.WriteString("own" + std::to_string(writer), Key(writer, j), Value(writer, j));
+                ini.WriteString("shared", WriterKey(writer, j), WriterValue(writer, j));
+                ini.WriteString("own" + std::to_string(writer), WriterKey(writer, j), WriterValue(writer, j));
             }
             ini.DeleteKey("shared", "old");
             transaction.Commit();
@@ -114,16 +106,7 @@ TEST_F(IniConcurrency, TransactionsOfDistinctKeysLoseNone)
 TEST_F(IniConcurrency, ExclusiveTransactionsReadWhatTheyWriteOver)
 {
     constexpr int kRounds = 60;
-    const std::vector<int> codes = RunTogether([&](int) {
-        IniFile ini(m_path);
-        for (int round = 0; round < kRounds; ++round) {
-            IniTransaction transaction(ini, IniIsolation::Exclusive);
-            const int next = ini.ReadInteger("count", "n", 0) + 1;
-            ini.WriteInteger("count", "n", next);
-            ini.WriteString("taken", std::to_string(next), "1");
-            transaction.Commit();
-        }
-    });
+    const std::vector<int> codes = RunTogether([&](int) { CountUp(m_path, kRounds); });
     EXPECT_EQ(codes, std::vector<int>(kWriters, 0));
     const IniFile ini(m_path);
     EXPECT_EQ(ini.ReadInteger("count", "n", 0), kWriters * kRounds) << "no increment lost";
